@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageIcon { None, Exclamation };
+enum class MessageReply { Ok, Cancel };
+
+struct Message {
+    QString text;
+    QString caption;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+    bool operator==(const Message&) const = default;
+};
+
+// Where messages go: message boxes in the program, a recorder in tests.
+class MessageSink {
+  public:
+    virtual ~MessageSink() = default;
+    virtual MessageReply Show(QWidget* owner, const Message& message) = 0;
+};
+
+namespace MessageService {
+
+MessageReply Show(QWidget* owner, const Message& message);
+
+// A plain message with an OK button and no icon.
+void Inform(QWidget* owner, const QString& text, const QString& caption);
+// A question with OK and Cancel; true when OK was chosen.
+bool Confirm(QWidget* owner, const QString& text, const QString& caption);
+
+} // namespace MessageService
+
+// Takes the place of the message boxes while it lives: records every message and answers
+// with the scripted replies in order, then with OK.
+class MessageRecorder final : public MessageSink {
+  public:
+    MessageRecorder();
+    ~MessageRecorder() override;
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    MessageReply Show(QWidget* owner, const Message& message) override;
+
+    QList<MessageReply> replies;
+    QList<Message> messages;
+    QStringList Texts() const;
+
+  private:
+    MessageSink* m_previous;
+};

@@ -1,0 +1,193 @@
+#include "db/AccessDb.h"
+
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/SqlConnection.h"
+#include "db/StaticResultSet.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void ShowOpenMessage(const QString& text) {
+    MessageService::Show(nullptr,
+                         {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
+}
+
+} // namespace
+
+CAccessDb::CAccessDb() = default;
+
+CAccessDb::~CAccessDb() {
+    CloseRecordset();
+    Close();
+}
+
+int CAccessDb::Open(const QString& path, const QString& password) {
+    Close();
+    m_connection = std::make_unique<SqlConnection>();
+    if (!OpenConnection(*m_connection, path, password))
+        return 0;
+    if (MirrorAttached()) {
+        m_mirrorConnection = std::make_unique<SqlConnection>();
+        if (!OpenConnection(*m_mirrorConnection, m_mirrorPath, password)) {
+            Close();
+            return 0;
+        }
+    }
+    m_dbPath = path;
+    m_password = password;
+    m_dbOpen = 1;
+    return 1;
+}
+
+int CAccessDb::OpenConnection(SqlConnection& connection, const QString& path, const QString& password) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowOpenMessage("没有找到数据库!");
+        return 0;
+    }
+    file.close();
+    if (!connection.Open(path, password)) {
+        ShowOpenMessage("打开数据库失败!\r\n错误信息:" + connection.LastError());
+        return 0;
+    }
+    return 1;
+}
+
+int CAccessDb::Close() {
+    m_rows.reset();
+    m_mirrorRows.reset();
+    m_recordsetOpen = 0;
+    m_connection.reset();
+    m_mirrorConnection.reset();
+    m_dbOpen = 0;
+    return 1;
+}
+
+int CAccessDb::OpenRecordset(const QString& statement, const QStringList& params) {
+    if (!m_dbOpen)
+        return 0;
+    CloseRecordset();
+    m_rows = m_connection->Query(statement, params);
+    if (!m_rows)
+        return ReportEngineError(m_connection->LastError());
+    if (MirrorAttached() && m_mirrorConnection) {
+        m_mirrorRows = m_mirrorConnection->Query(statement, params);
+        if (!m_mirrorRows) {
+            m_rows.reset();
+            return ReportEngineError(m_mirrorConnection->LastError());
+        }
+    }
+    m_recordsetOpen = 1;
+    return 1;
+}
+
+int CAccessDb::CloseRecordset() {
+    m_rows.reset();
+    m_mirrorRows.reset();
+    m_recordsetOpen = 0;
+    return 1;
+}
+
+int CAccessDb::Execute(const QString& statement, const QStringList& params) {
+    if (!m_dbOpen)
+        return ReportEngineError("The connection is closed.");
+    if (!m_connection->Execute(statement, params))
+        return ReportEngineError(m_connection->LastError());
+    if (MirrorAttached() && m_mirrorConnection && !m_mirrorConnection->Execute(statement, params))
+        return ReportEngineError(m_mirrorConnection->LastError());
+    return 1;
+}
+
+int CAccessDb::AddNewRecord(const QStringList& names, const QStringList& values) {
+    return WriteRow(&StaticResultSet::AddNew, names, values);
+}
+
+int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values) {
+    return WriteRow(&StaticResultSet::Update, names, values);
+}
+
+int CAccessDb::WriteRow(bool (StaticResultSet::*write)(const QStringList&, const QStringList&),
+                        const QStringList& names, const QStringList& values) {
+    if (!m_recordsetOpen)
+        return 0;
+    if (names.size() != values.size())
+        return ReportEngineError("The field names and values do not match.");
+    if (!((*m_rows).*write)(names, values))
+        return ReportEngineError(m_rows->LastError());
+    if (MirrorAttached() && m_mirrorRows && !((*m_mirrorRows).*write)(names, values))
+        return ReportEngineError(m_mirrorRows->LastError());
+    return 1;
+}
+
+int CAccessDb::MoveNext() {
+    return Step(&StaticResultSet::MoveNext, &StaticResultSet::Eof);
+}
+
+int CAccessDb::MovePrevious() {
+    return Step(&StaticResultSet::MovePrevious, &StaticResultSet::Bof);
+}
+
+// A step that is already past the end moves nothing; the mirror's result replaces the main one.
+int CAccessDb::Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atEnd)() const) {
+    if (!m_recordsetOpen)
+        return 0;
+    auto step = [&](StaticResultSet& rows) {
+        if ((rows.*atEnd)())
+            return 0;
+        (rows.*move)();
+        return (rows.*atEnd)() ? 0 : 1;
+    };
+    int result = step(*m_rows);
+    if (MirrorAttached() && m_mirrorRows)
+        result = step(*m_mirrorRows);
+    return result;
+}
+
+int CAccessDb::GetFieldText(const QString& name, QString& text) {
+    if (!m_dbOpen)
+        return 0;
+    if (!m_rows)
+        return ReportEngineError("Operation is not allowed when the object is closed.");
+    return m_rows->FieldText(name, &text) ? 1 : ReportEngineError(m_rows->LastError());
+}
+
+long CAccessDb::GetFieldInt(const QString& name) {
+    QString text;
+    if (!GetFieldText(name, text))
+        return 0;
+    return std::atol(text.toUtf8().constData());
+}
+
+int CAccessDb::GetRecordCount() const {
+    return m_rows ? m_rows->RecordCount() : 0;
+}
+
+void CAccessDb::SetMirrorPath(const QString& path) {
+    m_mirrorPath = path;
+}
+
+QString CAccessDb::GetProgramDir() {
+    return ProgramInfo::ProgramDir();
+}
+
+size_t CAccessDb::RecordsetMemoryBytes() const {
+    return (m_rows ? m_rows->MemoryBytes() : 0) + (m_mirrorRows ? m_mirrorRows->MemoryBytes() : 0);
+}
+
+int CAccessDb::ReportEngineError(const QString& error) const {
+    MessageService::Show(nullptr, {"数据库操作失败!\r\n错误信息:" + error, ProgramInfo::ProgramName(),
+                                   MessageButtons::Ok, MessageIcon::Exclamation});
+    return 0;
+}
+
+QString DatabasePassword() {
+    const QByteArray value = qgetenv("LUMESTRA_DB_PASSWORD");
+    return value.isNull() ? QStringLiteral("kestra207") : QString::fromUtf8(value);
+}
+
+QString MainDatabasePath() {
+    return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/dbo/mydbo.mdb");
+}

@@ -1,0 +1,100 @@
+#include "db/Dialect.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace Dialect {
+namespace {
+
+// Calls `edit` on every stretch of the statement outside quotes, brackets and string literals.
+template <typename Edit> QString EditUnquoted(const QString& statement, Edit edit) {
+    QString out;
+    QString plain;
+    for (qsizetype i = 0; i < statement.size();) {
+        const QChar c = statement.at(i);
+        const QChar close = c == '[' ? QChar(']') : c;
+        if (c != '\'' && c != '"' && c != '[') {
+            plain += c;
+            ++i;
+            continue;
+        }
+        out += edit(plain);
+        plain.clear();
+        qsizetype end = statement.indexOf(close, i + 1);
+        end = end < 0 ? statement.size() : end + 1;
+        out += statement.mid(i, end - i);
+        i = end;
+    }
+    return out + edit(plain);
+}
+
+QString ReplaceConstants(const QString& text) {
+    static const QRegularExpression trueWord(R"(\btrue\b)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression falseWord(R"(\bfalse\b)", QRegularExpression::CaseInsensitiveOption);
+    return QString(text).replace(trueWord, "1").replace(falseWord, "0");
+}
+
+const QRegularExpression& SelectTop() {
+    static const QRegularExpression re(R"(^\s*select\s+(?:top\s+(\d+)\s+)?)",
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QString Translate(const QString& statement, const QString& firstColumns) {
+    QString sql = EditUnquoted(statement, ReplaceConstants);
+    const QRegularExpressionMatch select = SelectTop().match(sql);
+    if (!select.hasMatch())
+        return sql;
+    const QString limit = select.captured(1);
+    sql = "SELECT " + firstColumns + sql.mid(select.capturedEnd());
+    if (!limit.isEmpty()) {
+        static const QRegularExpression trailing(R"([\s;]+$)");
+        sql.remove(trailing);
+        sql += " LIMIT " + limit;
+    }
+    return sql;
+}
+
+int Part(const QString& text, bool* ok) {
+    static const QRegularExpression digits(R"(^\d{1,4}$)");
+    *ok = *ok && digits.match(text).hasMatch();
+    return text.toInt();
+}
+
+} // namespace
+
+QString TranslateStatement(const QString& statement) {
+    return Translate(statement, {});
+}
+
+QString TranslateQuery(const QString& statement) {
+    // A SELECT without a table has no rowid to write back to.
+    return Translate(statement, QueryTable(statement).isEmpty() ? "NULL, " : "_rowid_, ");
+}
+
+QString QueryTable(const QString& statement) {
+    static const QRegularExpression from(R"(\bfrom\s+([^\s,;()]+))",
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(statement);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString CDate(const QString& text) {
+    const QStringList parts = text.trimmed().split('-');
+    if (parts.size() != 3)
+        return {};
+    bool ok = true;
+    int year = Part(parts[0], &ok);
+    const int month = Part(parts[1], &ok);
+    const int day = Part(parts[2], &ok);
+    if (!ok || year == 0)
+        return {};
+    // Two-digit years read as the original engine reads them: 00..29 this century, 30..99 the last.
+    if (parts[0].size() <= 2)
+        year += year < 30 ? 2000 : 1900;
+    const QDate date(year, month, day);
+    return date.isValid() ? date.toString("yyyy-MM-dd") : QString();
+}
+
+} // namespace Dialect

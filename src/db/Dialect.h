@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The program writes its statements in the dialect of its original database engine
+// (SELECT TOP n, true, cdate(...)); these functions turn them into SQLite statements.
+namespace Dialect {
+
+// TOP n becomes LIMIT n and the constants true/false become 1/0; quoted text is left alone.
+QString TranslateStatement(const QString& statement);
+
+// As TranslateStatement, and the row's rowid is selected as an extra first column so that
+// a row of the result can be written back to its table.
+QString TranslateQuery(const QString& statement);
+
+// The table a single-table SELECT reads from; empty when the statement names none.
+QString QueryTable(const QString& statement);
+
+// cdate(): a stored year-month-day text (2005-10-7 or 2005-10-07) as the sortable text
+// 2005-10-07; a text with a "00" part or an impossible part is no date (null QString).
+QString CDate(const QString& text);
+
+} // namespace Dialect

@@ -1,0 +1,110 @@
+#include "db/SqlConnection.h"
+
+#include "db/Dialect.h"
+#include "db/SqlStatement.h"
+#include "db/Sqlite.h"
+#include "db/StaticResultSet.h"
+
+#include <QFileInfo>
+
+namespace {
+
+void CDateFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QByteArray date = text ? Dialect::CDate(QString::fromUtf8(text)).toUtf8() : QByteArray();
+    if (date.isEmpty())
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_text(context, date.constData(), int(date.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+SqlConnection::~SqlConnection() {
+    Close();
+}
+
+bool SqlConnection::Open(const QString& path, const QString& password, Mode mode) {
+    Close();
+    // An empty file would open as an empty database; the original engine refuses it.
+    if (mode == Mode::OpenExisting && QFileInfo(path).exists() && QFileInfo(path).size() == 0)
+        return SetError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        SetError(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(SQLITE_NOMEM)));
+        Close();
+        return false;
+    }
+    if (!Configure(password)) {
+        const QString error = m_error;
+        Close();
+        return SetError(error);
+    }
+    return true;
+}
+
+bool SqlConnection::Configure(const QString& password) {
+    // An empty password means a file without encryption, as the engine defines it.
+    const QByteArray key = password.toUtf8();
+    if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+        return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    sqlite3_busy_timeout(m_db, 5000);
+    if (sqlite3_create_function_v2(m_db, "cdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   CDateFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    // Reading the schema proves the password; a large page cache keeps the whole database
+    // decrypted in memory so repeated searches do not decrypt the file again. The default
+    // rollback journal keeps every committed change in the database file itself.
+    return ExecuteNative("SELECT count(*) FROM sqlite_master; PRAGMA cache_size = -262144;");
+}
+
+void SqlConnection::Close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool SqlConnection::Execute(const QString& statement, const QStringList& params) {
+    if (!m_db)
+        return SetError("The connection is closed.");
+    SqlStatement stmt(m_db, Dialect::TranslateStatement(statement));
+    if (stmt.Bind(params))
+        while (stmt.Step()) {
+        }
+    return stmt.Failed() ? SetError(stmt.Error()) : true;
+}
+
+std::unique_ptr<StaticResultSet> SqlConnection::Query(const QString& statement, const QStringList& params) {
+    if (!m_db) {
+        SetError("The connection is closed.");
+        return nullptr;
+    }
+    auto rows = std::make_unique<StaticResultSet>(this, Dialect::QueryTable(statement));
+    if (!rows->Load(Dialect::TranslateQuery(statement), params)) {
+        SetError(rows->LastError());
+        return nullptr;
+    }
+    return rows;
+}
+
+bool SqlConnection::ExecuteNative(const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    SetError(QString::fromUtf8(error ? error : sqlite3_errmsg(m_db)));
+    sqlite3_free(error);
+    return false;
+}
+
+bool SqlConnection::Rekey(const QString& newPassword) {
+    const QByteArray key = newPassword.toUtf8();
+    if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+        return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return true;
+}
+
+bool SqlConnection::SetError(const QString& error) {
+    m_error = error;
+    return false;
+}

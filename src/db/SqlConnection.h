@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct sqlite3;
+class StaticResultSet;
+
+// A connection to one encrypted database file. Every failing call returns false (or null)
+// and leaves the engine's text for the error in LastError().
+class SqlConnection {
+  public:
+    enum class Mode { OpenExisting, Create };
+
+    SqlConnection() = default;
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    bool Open(const QString& path, const QString& password, Mode mode = Mode::OpenExisting);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+
+    // Runs a statement of the program's dialect with its parameters; returned rows are dropped.
+    bool Execute(const QString& statement, const QStringList& params = {});
+    // A snapshot of the rows of a SELECT of the program's dialect.
+    std::unique_ptr<StaticResultSet> Query(const QString& statement, const QStringList& params = {});
+    // Runs SQLite's own SQL unchanged (schema work of the database tool).
+    bool ExecuteNative(const QString& sql);
+    bool Rekey(const QString& newPassword);
+
+    const QString& LastError() const { return m_error; }
+    sqlite3* Handle() const { return m_db; }
+    bool SetError(const QString& error);
+
+  private:
+    bool Configure(const QString& password);
+
+    sqlite3* m_db = nullptr;
+    QString m_error;
+};

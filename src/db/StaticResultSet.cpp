@@ -1,0 +1,156 @@
+#include "db/StaticResultSet.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "db/Sqlite.h"
+
+namespace {
+
+const char* const kNoCurrentRow = "Either BOF or EOF is True, or the current record has been deleted. "
+                                  "Requested operation requires a current record.";
+
+QString QuoteName(const QString& name) {
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+} // namespace
+
+StaticResultSet::StaticResultSet(SqlConnection* connection, const QString& table)
+    : m_connection(connection), m_table(table) {}
+
+bool StaticResultSet::Load(const QString& sql, const QStringList& params) {
+    SqlStatement stmt(m_connection->Handle(), sql);
+    if (!stmt.Bind(params))
+        return Fail(stmt.Error());
+    sqlite3_stmt* s = stmt.Handle();
+    const int columns = sqlite3_column_count(s);
+    for (int c = 1; c < columns; ++c)
+        m_columns.append(QString::fromUtf8(sqlite3_column_name(s, c)));
+    while (stmt.Step()) {
+        m_rowids.push_back(sqlite3_column_int64(s, 0));
+        m_rowStart.push_back(std::uint32_t(m_texts.size()));
+        for (int c = 1; c < columns; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            m_texts.append(text ? text : "", size_t(sqlite3_column_bytes(s, c)));
+            m_fieldEnd.push_back(std::uint32_t(m_texts.size()));
+        }
+    }
+    if (stmt.Failed())
+        return Fail(stmt.Error());
+    m_texts.shrink_to_fit();
+    m_rowStart.shrink_to_fit();
+    m_fieldEnd.shrink_to_fit();
+    m_rowids.shrink_to_fit();
+    m_pos = 0;
+    return true;
+}
+
+bool StaticResultSet::MoveNext() {
+    if (Eof())
+        return Fail(kNoCurrentRow);
+    ++m_pos;
+    return true;
+}
+
+bool StaticResultSet::MovePrevious() {
+    if (Bof())
+        return Fail(kNoCurrentRow);
+    --m_pos;
+    return true;
+}
+
+bool StaticResultSet::FieldText(const QString& name, QString* text) const {
+    const int c = FieldIndex(name);
+    if (c < 0 || !RequireCurrentRow())
+        return false;
+    const size_t field = size_t(m_pos) * size_t(m_columns.size()) + size_t(c);
+    const size_t start = c == 0 ? m_rowStart[size_t(m_pos)] : m_fieldEnd[field - 1];
+    *text = QString::fromUtf8(m_texts.data() + start, qsizetype(m_fieldEnd[field] - start));
+    return true;
+}
+
+bool StaticResultSet::AddNew(const QStringList& names, const QStringList& values) {
+    QStringList columns;
+    QStringList marks;
+    for (const QString& name : names) {
+        columns.append(QuoteName(name));
+        marks.append("?");
+    }
+    const QString sql = columns.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
+                                          : QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(QuoteName(m_table), columns.join(','), marks.join(','));
+    SqlStatement stmt(m_connection->Handle(), sql);
+    if (stmt.Bind(values))
+        stmt.Step();
+    if (stmt.Failed())
+        return Fail(stmt.Error());
+    m_rowids.push_back(sqlite3_last_insert_rowid(m_connection->Handle()));
+    m_rowStart.push_back(std::uint32_t(m_texts.size()));
+    m_fieldEnd.insert(m_fieldEnd.end(), size_t(m_columns.size()), std::uint32_t(m_texts.size()));
+    m_pos = RecordCount() - 1;
+    return Reload(m_rowids.back(), m_pos);
+}
+
+bool StaticResultSet::Update(const QStringList& names, const QStringList& values) {
+    if (!RequireCurrentRow())
+        return false;
+    QStringList sets;
+    for (const QString& name : names)
+        sets.append(QuoteName(name) + "=?");
+    SqlStatement stmt(m_connection->Handle(),
+                      QString("UPDATE %1 SET %2 WHERE _rowid_=?").arg(QuoteName(m_table), sets.join(',')));
+    if (stmt.Bind(values + QStringList{QString::number(m_rowids[size_t(m_pos)])}))
+        stmt.Step();
+    if (stmt.Failed())
+        return Fail(stmt.Error());
+    if (sqlite3_changes(m_connection->Handle()) == 0)
+        return Fail(
+            "Row cannot be located for updating. Some values may have been changed since it was last read.");
+    return Reload(m_rowids[size_t(m_pos)], m_pos);
+}
+
+// Reads a written row back, so the snapshot shows what the table stores (defaults, numbers).
+bool StaticResultSet::Reload(std::int64_t rowid, int row) {
+    QStringList columns;
+    for (const QString& name : m_columns)
+        columns.append(QuoteName(name));
+    SqlStatement stmt(
+        m_connection->Handle(),
+        QString("SELECT %1 FROM %2 WHERE _rowid_=?").arg(columns.join(','), QuoteName(m_table)));
+    if (!stmt.Bind({QString::number(rowid)}) || !stmt.Step())
+        return Fail(stmt.Failed() ? stmt.Error() : QString(kNoCurrentRow));
+    m_rowStart[size_t(row)] = std::uint32_t(m_texts.size());
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), c));
+        m_texts.append(text ? text : "", size_t(sqlite3_column_bytes(stmt.Handle(), c)));
+        m_fieldEnd[size_t(row) * size_t(m_columns.size()) + size_t(c)] = std::uint32_t(m_texts.size());
+    }
+    return true;
+}
+
+int StaticResultSet::FieldIndex(const QString& name) const {
+    // Fields are mostly read in column order, so the column after the last one read is tried first.
+    if (m_nextField < m_columns.size() && m_columns[m_nextField] == name)
+        return m_nextField++;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].compare(name, Qt::CaseInsensitive) == 0) {
+            m_nextField = c + 1;
+            return c;
+        }
+    Fail("Item cannot be found in the collection corresponding to the requested name or ordinal: " + name);
+    return -1;
+}
+
+bool StaticResultSet::RequireCurrentRow() const {
+    return Bof() || Eof() ? Fail(kNoCurrentRow) : true;
+}
+
+bool StaticResultSet::Fail(const QString& error) const {
+    m_error = error;
+    return false;
+}
+
+size_t StaticResultSet::MemoryBytes() const {
+    return m_texts.capacity() + m_rowStart.capacity() * sizeof(std::uint32_t) +
+           m_fieldEnd.capacity() * sizeof(std::uint32_t) + m_rowids.capacity() * sizeof(std::int64_t);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Stored form of a user's password: libsodium's Argon2id string ("$argon2id$..."), salted and
+// self-describing. A stored value without that marker is a password kept from before hashing.
+QString HashPassword(const QString& password);
+bool VerifyPassword(const QString& typed, const QString& stored);
+bool IsPasswordHash(const QString& stored);

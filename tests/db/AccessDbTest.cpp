@@ -1,0 +1,208 @@
+#include "db/AccessDb.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "support/TestDatabase.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+const QString kSelectAll = "SELECT * FROM 列表 ORDER BY 编号";
+
+Message OpenMessage(const QString& text) {
+    return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
+}
+
+class AccessDbTest : public ::testing::Test {
+  protected:
+    void AddRecords(const QStringList& grooms) const {
+        for (const QString& groom : grooms)
+            db.AddRecord(db.DbPath(), {"新郎姓名"}, {groom});
+    }
+    QStringList Grooms(const QString& path) const { return db.Column(path, kSelectAll, "新郎姓名"); }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CAccessDb access;
+};
+
+TEST_F(AccessDbTest, OpensWithThePasswordAndReadsFields) {
+    AddRecords({"张伟"});
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    EXPECT_EQ(access.m_dbOpen, 1);
+    EXPECT_EQ(access.m_dbPath, db.DbPath());
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 WHERE 新郎姓名 = ?", {"张伟"}), 1);
+    EXPECT_EQ(access.m_recordsetOpen, 1);
+    EXPECT_EQ(access.GetRecordCount(), 1);
+    QString text;
+    EXPECT_EQ(access.GetFieldText("新郎姓名", text), 1);
+    EXPECT_EQ(text, "张伟");
+    EXPECT_EQ(access.GetFieldInt("编号"), 1);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(AccessDbTest, RefusedOpensShowTheirMessages) {
+    QFile notADatabase(db.ProgramDir() + "/notes.txt");
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write(QByteArray(4096, 'x'));
+    notADatabase.close();
+    QFile empty(db.ProgramDir() + "/empty.mdb");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    struct Case {
+        QString path;
+        QString password;
+        QString message;
+    };
+    const QString refused = "打开数据库失败!\r\n错误信息:file is encrypted or is not a database";
+    const Case cases[] = {
+        {db.ProgramDir() + "/missing.mdb", DatabasePassword(), "没有找到数据库!"},
+        {db.DbPath(), "wrong", refused},
+        {db.DbPath(), "", refused},
+        {notADatabase.fileName(), DatabasePassword(), refused},
+        {empty.fileName(), DatabasePassword(), refused},
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        EXPECT_EQ(access.Open(c.path, c.password), 0) << c.path.toStdString();
+        EXPECT_EQ(access.m_dbOpen, 0);
+        EXPECT_EQ(messages.messages, QList<Message>{OpenMessage(c.message)}) << c.path.toStdString();
+    }
+}
+
+TEST_F(AccessDbTest, MissingMirrorFailsTheWholeOpen) {
+    access.SetMirrorPath(db.MirrorPath());
+    EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 0);
+    EXPECT_EQ(messages.messages, QList<Message>{OpenMessage("没有找到数据库!")});
+    EXPECT_EQ(access.m_dbOpen, 0);
+    EXPECT_EQ(access.OpenRecordset(kSelectAll), 0);
+}
+
+TEST_F(AccessDbTest, ReopenUsesTheMirrorPathInForceAtTheCall) {
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
+    access.SetMirrorPath(db.MirrorPath()); // no mirror file yet
+    EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 0);
+    EXPECT_EQ(access.m_recordsetOpen, 0);
+    db.CopyToMirror();
+    EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+}
+
+TEST_F(AccessDbTest, StepsAcrossBothEnds) {
+    AddRecords({"甲", "乙"});
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
+    QString text;
+    EXPECT_EQ(access.MovePrevious(), 0); // before the first row now
+    EXPECT_EQ(access.MovePrevious(), 0);
+    EXPECT_EQ(access.MoveNext(), 1);
+    access.GetFieldText("新郎姓名", text);
+    EXPECT_EQ(text, "甲");
+    EXPECT_EQ(access.MoveNext(), 1);
+    EXPECT_EQ(access.MoveNext(), 0); // past the last row
+    EXPECT_EQ(access.MoveNext(), 0);
+    EXPECT_EQ(access.MovePrevious(), 1);
+    access.GetFieldText("新郎姓名", text);
+    EXPECT_EQ(text, "乙");
+
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 WHERE 编号 = ?", {"99"}), 1);
+    EXPECT_EQ(access.GetRecordCount(), 0);
+    EXPECT_EQ(access.MoveNext(), 0);
+    EXPECT_EQ(access.MovePrevious(), 0);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(AccessDbTest, GetFieldIntReadsLikeAtol) {
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    const QStringList texts = {"00", "-", "", "  42abc", "-7", "800"};
+    const long expected[] = {0, 0, 0, 42, -7, 800};
+    for (int i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(access.OpenRecordset("SELECT ? AS v", {texts[i]}), 1);
+        EXPECT_EQ(access.GetFieldInt("v"), expected[i]) << texts[i].toStdString();
+    }
+}
+
+TEST_F(AccessDbTest, ReadsAfterCloseReturnZeroAndLeaveTheBuffer) {
+    AddRecords({"甲"});
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
+    EXPECT_EQ(access.Close(), 1);
+    EXPECT_EQ(access.m_recordsetOpen, 0);
+    QString text = "unchanged";
+    EXPECT_EQ(access.GetFieldText("新郎姓名", text), 0);
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(access.GetFieldInt("编号"), 0);
+    EXPECT_EQ(access.MoveNext(), 0);
+    EXPECT_EQ(access.AddNewRecord({"新郎姓名"}, {"x"}), 0);
+    EXPECT_EQ(access.UpdateRecord({"新郎姓名"}, {"x"}), 0);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(AccessDbTest, WritesReachTheMainDatabaseAndTheMirror) {
+    AddRecords({"甲", "乙", "丙"});
+    db.CopyToMirror();
+    access.SetMirrorPath(db.MirrorPath());
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+
+    EXPECT_EQ(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {"2"}), 1);
+    EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "丙"}));
+    EXPECT_EQ(Grooms(db.MirrorPath()), (QStringList{"甲", "丙"}));
+
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 WHERE 编号 = ?", {"3"}), 1);
+    EXPECT_EQ(access.UpdateRecord({"新郎姓名", "套系金额"}, {"丁", "0800"}), 1);
+    QString text;
+    access.GetFieldText("套系金额", text);
+    EXPECT_EQ(text, "800"); // the row reads back as stored
+    EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "丁"}));
+    EXPECT_EQ(Grooms(db.MirrorPath()), (QStringList{"甲", "丁"}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(AccessDbTest, AddNewRecordNumbersEachDatabasesOwnRow) {
+    AddRecords({"甲"});
+    db.CopyToMirror();
+    AddRecords({"乙"}); // the main database is one number ahead of the mirror
+    access.SetMirrorPath(db.MirrorPath());
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset("SELECT top 1 * FROM 列表"), 1);
+    ASSERT_EQ(access.AddNewRecord({"小姐名字", "套系名称"}, {"王小姐", "经典套系"}), 1);
+    EXPECT_EQ(access.GetRecordCount(), 2);
+    EXPECT_EQ(access.MoveNext(), 0);
+    EXPECT_EQ(access.MovePrevious(), 1);
+    EXPECT_EQ(access.GetFieldInt("编号"), 3);
+    EXPECT_EQ(db.Column(db.DbPath(), kSelectAll, "编号"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(db.Column(db.MirrorPath(), kSelectAll, "编号"), (QStringList{"1", "2"}));
+}
+
+TEST_F(AccessDbTest, EngineErrorsAreReportedOnceAndNotDone) {
+    AddRecords({"甲"});
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    const auto expectOneReport = [&](int result) {
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!\r\n错误信息:"));
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
+        messages.messages.clear();
+    };
+    expectOneReport(access.OpenRecordset("SELECT * FROM 不存在"));
+    EXPECT_EQ(access.m_recordsetOpen, 0);
+    expectOneReport(access.Execute("DELETE FROM 列表 WHERE 没有这列 = ?", {"1"}));
+    expectOneReport(access.Execute("DELET 列表"));
+    expectOneReport(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {}));
+    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
+    QString text;
+    expectOneReport(access.GetFieldText("没有这列", text));
+    expectOneReport(access.UpdateRecord({"没有这列"}, {"x"}));
+    expectOneReport(access.AddNewRecord({"没有这列"}, {"x"}));
+    access.MoveNext();
+    expectOneReport(access.GetFieldText("新郎姓名", text)); // past the last row
+    EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+    EXPECT_EQ(access.m_dbOpen, 1); // the connection stays usable
+    EXPECT_EQ(access.OpenRecordset(kSelectAll), 1);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "TestDatabase.h"
+
+#include "Schema.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "db/SqlConnection.h"
+#include "db/StaticResultSet.h"
+#include "users/PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+const QString& SecretHash() {
+    static const QString hash = HashPassword("secret");
+    return hash;
+}
+
+void Require(bool ok, const SqlConnection& connection) {
+    if (!ok)
+        throw std::runtime_error(connection.LastError().toStdString());
+}
+
+} // namespace
+
+TestDatabase::TestDatabase() {
+    QDir(m_dir.path()).mkpath("dbo");
+    QDir(m_dir.path()).mkpath("mirror");
+    SqlConnection connection;
+    Require(connection.Open(DbPath(), DatabasePassword(), SqlConnection::Mode::Create), connection);
+    Require(Schema::CreateTables(connection), connection);
+    Require(
+        Schema::InsertFirstRows(connection, {MirrorFolder(), "王小姐", "经典套系", "admin", SecretHash()}),
+        connection);
+    ProgramInfo::SetProgramDir(m_dir.path());
+}
+
+TestDatabase::~TestDatabase() {
+    ProgramInfo::SetProgramDir({});
+}
+
+QString TestDatabase::DbPath() const {
+    return m_dir.filePath("dbo/mydbo.mdb");
+}
+
+QString TestDatabase::MirrorFolder() const {
+    return m_dir.filePath("mirror") + "/";
+}
+
+QString TestDatabase::MirrorPath() const {
+    return MirrorFolder() + "资料同步.gmd";
+}
+
+void TestDatabase::CopyToMirror() const {
+    QFile::remove(MirrorPath());
+    if (!QFile::copy(DbPath(), MirrorPath()))
+        throw std::runtime_error("cannot copy the database to the mirror");
+}
+
+void TestDatabase::Exec(const QString& path, const QString& sql, const QStringList& params) const {
+    SqlConnection connection;
+    Require(connection.Open(path, DatabasePassword()), connection);
+    Require(connection.Execute(sql, params), connection);
+}
+
+QStringList TestDatabase::Column(const QString& path, const QString& sql, const QString& column,
+                                 const QStringList& params) const {
+    SqlConnection connection;
+    Require(connection.Open(path, DatabasePassword()), connection);
+    auto rows = connection.Query(sql, params);
+    Require(rows != nullptr, connection);
+    QStringList values;
+    for (; !rows->Eof(); rows->MoveNext()) {
+        QString text;
+        if (!rows->FieldText(column, &text))
+            throw std::runtime_error(rows->LastError().toStdString());
+        values.append(text);
+    }
+    return values;
+}
+
+QString TestDatabase::AddRecord(const QString& path, const QStringList& names,
+                                const QStringList& values) const {
+    SqlConnection connection;
+    Require(connection.Open(path, DatabasePassword()), connection);
+    auto rows = connection.Query("SELECT TOP 1 * FROM 列表");
+    Require(rows != nullptr, connection);
+    if (!rows->AddNew(names, values))
+        throw std::runtime_error(rows->LastError().toStdString());
+    QString id;
+    rows->FieldText("编号", &id);
+    return id;
+}
