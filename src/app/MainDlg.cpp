@@ -1,0 +1,287 @@
+#include "app/MainDlg.h"
+
+#include "app/AboutDlg.h"
+#include "app/Looks.h"
+#include "app/MainLayout.h"
+#include "app/StartDlg.h"
+#include "common/MessageService.h"
+#include "maintenance/MirrorRefresh.h"
+#include "records/RecordList.h"
+#include "users/LoginDlg.h"
+
+#include <QDesktopServices>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace {
+
+const char* const kSortTexts[CMainDlg::kSortItems] = {"新郎姓名", "新娘姓名", "联系电话", "家庭地址",
+                                                      "佳期",     "拍摄时间", "接待小姐", "生日",
+                                                      "套系金额", "套系名称"};
+
+QAction* AddCommand(QMenu* menu, const QString& text, int id) {
+    QAction* action = menu->addAction(text);
+    action->setData(id);
+    return action;
+}
+
+void AddSortItems(QMenu* menu, int firstId) {
+    for (int i = 0; i < CMainDlg::kSortItems; ++i)
+        AddCommand(menu, QString::fromUtf8(kSortTexts[i]), firstId + i);
+}
+
+QLabel* Banner(const QString& resource, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    const QPixmap picture(resource);
+    label->setPixmap(picture);
+    label->resize(picture.size());
+    return label;
+}
+
+} // namespace
+
+CMainDlg::CMainDlg(QWidget* parent)
+    : QDialog(parent, Qt::Window), m_bannerGrey(Banner(":/images/banner_grey.png", "m_bannerGrey", this)),
+      m_bannerLight(Banner(":/images/banner_light.png", "m_bannerLight", this)),
+      m_list(new CRecordList(this)), m_tab(new QTabWidget(this)), m_menuBar(new QMenuBar(this)),
+      m_startPictureMs(CStartDlg::kDisplayMs) {
+    setObjectName("CMainDlg");
+    setWindowTitle("LumestraV1.0版");
+    setSizeGripEnabled(true);
+    m_tab->setObjectName("m_tab");
+    BuildMenuBar();
+    m_selectionTimer.setSingleShot(true);
+    m_selectionTimer.setInterval(100);
+    connect(&m_selectionTimer, &QTimer::timeout, this, &CMainDlg::RefreshPanelsFromSelection);
+    connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
+    connect(m_list, &CRecordList::LeftClicked, this, [this] {
+        RefreshPanelsFromSelection();
+        m_tab->setCurrentIndex(0);
+        ApplyTabSelection();
+    });
+    connect(m_list, &CRecordList::RightClicked, this, &CMainDlg::ShowContextMenu);
+    connect(m_list, &CRecordList::KeyPressed, this, [this](int key) {
+        if (key == Qt::Key_Delete)
+            OnCommand(ID_DELETE);
+        else
+            m_selectionTimer.start();
+    });
+    resize(600, 470);
+    ApplyTemplateLayout();
+}
+
+CMainDlg::~CMainDlg() = default;
+
+int CMainDlg::DoModal() {
+    if (!OnInitDialog())
+        return QDialog::Rejected;
+    return exec();
+}
+
+bool CMainDlg::OnInitDialog() {
+    m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
+    m_bannerLight->setVisible(m_networkKeyPresent);
+    m_bannerGrey->setVisible(!m_networkKeyPresent);
+    RefreshMirror();
+    setWindowIcon(QIcon(":/images/lumestra.png"));
+    m_recordPanel = new QWidget(this);
+    m_recordPanel->setObjectName("m_recordPanel");
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName("m_findPanel");
+    m_findPanel->hide();
+    for (QWidget* panel : {m_recordPanel, m_findPanel})
+        panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
+    SetupListAndTabs();
+    CLoginDlg login;
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    m_db.Close();
+    OpenMainDatabase();
+    FillList();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // One full repaint once the maximised window has settled; it also lays out the controls for
+    // the size the window was maximised to before its first paint.
+    QTimer::singleShot(300, this, [this] {
+        ApplyLayout();
+        update();
+    });
+    return true;
+}
+
+int CMainDlg::OpenMainDatabase() {
+    return m_db.Open(MainDatabasePath(), DatabasePassword());
+}
+
+int CMainDlg::GetMirrorPath(QString& path) {
+    return MirrorRefresh(m_db, this).GetMirrorPath(path);
+}
+
+int CMainDlg::RefreshMirror() {
+    return MirrorRefresh(m_db, this).RefreshMirror();
+}
+
+void CMainDlg::SetupListAndTabs() {
+    m_tab->addTab(new QWidget, "添加/修改");
+    m_tab->addTab(new QWidget, "查询");
+    m_recordPanel->show();
+    m_findPanel->hide();
+    m_recordPanel->raise();
+    m_findPanel->raise();
+    CStartDlg start(m_startPictureMs);
+    start.exec();
+}
+
+void CMainDlg::FillList() {
+    m_list->DeleteAllItems();
+    if (!EnsureConnection(m_db))
+        return;
+    m_db.OpenRecordset("SELECT TOP 100 * FROM 列表 ORDER BY 编号");
+}
+
+void CMainDlg::ApplyTabSelection() {
+    m_recordPanel->hide();
+    m_findPanel->hide();
+    if (m_tab->currentIndex() == 0)
+        m_recordPanel->show();
+    else
+        m_findPanel->show();
+}
+
+void CMainDlg::RefreshPanelsFromSelection() {}
+
+void CMainDlg::OnCommand(int id) {
+    switch (id) {
+    case ID_CLOSE:
+        reject();
+        break;
+    case ID_HELP:
+        ShowHelp();
+        break;
+    case ID_ABOUT:
+        ShowAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainDlg::BuildMenuBar() {
+    m_menuBar->setObjectName("m_menuBar");
+    QMenu* file = m_menuBar->addMenu("文件(&F)");
+    AddCommand(file, "备份数据库(&B)", ID_BACKUP);
+    AddCommand(file, "从备份还原(&R)", ID_RESTORE);
+    file->addSeparator();
+    AddCommand(file, "关闭(&C)", ID_CLOSE);
+    AddCommand(m_menuBar->addMenu("打印(&U)"), "打印家庭地址(&P)", ID_PRINT);
+    QMenu* edit = m_menuBar->addMenu("编辑(&E)");
+    AddCommand(edit, "删除选定记录(&D)", ID_DELETE);
+    AddCommand(edit, "插入记录(&I)", ID_INSERT);
+    AddSortItems(m_menuBar->addMenu("排序(&F)"), ID_SORT_FIRST);
+    QMenu* settings = m_menuBar->addMenu("设置(&S)");
+    AddCommand(settings, "接待小姐管理(&J)", ID_SETTINGS_RECEPTIONISTS);
+    AddCommand(settings, "套系名称(&T)", ID_SETTINGS_PACKAGES);
+    AddCommand(settings, "用户管理(&U)", ID_SETTINGS_USERS);
+    AddCommand(settings, "系统参数设置(&X)", ID_SETTINGS_SYSTEM);
+    QMenu* help = m_menuBar->addMenu("帮助(&H)");
+    AddCommand(help, "帮助主题(&H)", ID_HELP);
+    AddCommand(help, "关于本软件(&A)", ID_ABOUT);
+    connect(m_menuBar, &QMenuBar::triggered, this,
+            [this](QAction* action) { OnCommand(action->data().toInt()); });
+}
+
+// The context menu's choice is dispatched by its own ids, so its "佳期" item (32789) sorts and
+// does not print.
+void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    AddCommand(&menu, "插入记录(&I)", ID_CONTEXT_INSERT);
+    AddCommand(&menu, "删除(&D)", ID_CONTEXT_DELETE);
+    menu.addSeparator();
+    AddSortItems(menu.addMenu("排序(&F)"), ID_CONTEXT_SORT_FIRST);
+    AddCommand(&menu, "打印家庭地址(&P)", ID_CONTEXT_PRINT);
+    activateWindow();
+    const QAction* chosen = menu.exec(globalPos);
+    const int id = chosen ? chosen->data().toInt() : 0;
+    if (id == ID_CONTEXT_INSERT)
+        OnCommand(ID_INSERT);
+    else if (id == ID_CONTEXT_DELETE)
+        OnCommand(ID_DELETE);
+    else if (id >= ID_CONTEXT_SORT_FIRST && id < ID_CONTEXT_SORT_FIRST + kSortItems)
+        OnCommand(ID_SORT_FIRST + id - ID_CONTEXT_SORT_FIRST);
+    else if (id == ID_CONTEXT_PRINT)
+        OnCommand(ID_PRINT);
+}
+
+void CMainDlg::ShowHelp() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(CAccessDb::GetProgramDir() + "/help/readme.htm"));
+}
+
+void CMainDlg::ShowAbout() {
+    CAboutDlg about(NetworkKeyPresent(), this);
+    about.exec();
+}
+
+// Enter never closes the main window.
+void CMainDlg::accept() {}
+
+// Esc, the close box and "关闭(&C)" ask before the program ends.
+void CMainDlg::reject() {
+    if (!MessageService::Confirm(this, "是否真想退出？", "消息"))
+        return;
+    DestroyPanels();
+    done(QDialog::Rejected);
+}
+
+void CMainDlg::DestroyPanels() {
+    delete m_recordPanel;
+    m_recordPanel = nullptr;
+    delete m_findPanel;
+    m_findPanel = nullptr;
+}
+
+void CMainDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    m_layoutReady = 1;
+}
+
+void CMainDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+    if (m_layoutReady)
+        ApplyLayout();
+}
+
+void CMainDlg::ApplyLayout() {
+    const QRect client = rect().adjusted(0, m_menuBar->sizeHint().height(), 0, 0);
+    const MainLayout layout =
+        ComputeMainLayout(client.size(), m_bannerLight->size(), m_margin, m_tabAreaHeight);
+    const QPoint origin = client.topLeft();
+    m_tab->setGeometry(layout.tab.translated(origin));
+    m_list->setGeometry(layout.list.translated(origin));
+    for (QWidget* panel : {m_recordPanel, m_findPanel})
+        if (panel)
+            panel->setGeometry(layout.panels.translated(origin));
+    m_bannerLight->setGeometry(layout.banner.translated(origin));
+    m_bannerGrey->setGeometry(layout.banner.translated(origin));
+}
+
+// The window's first arrangement, before it has painted: the controls where its design puts them.
+void CMainDlg::ApplyTemplateLayout() {
+    const QFontMetrics metrics(font());
+    const double ux = metrics.averageCharWidth() / 4.0;
+    const double uy = metrics.height() / 8.0;
+    const auto place = [&](QWidget* widget, int x, int y, int w, int h) {
+        widget->setGeometry(int(x * ux), m_menuBar->sizeHint().height() + int(y * uy), int(w * ux),
+                            int(h * uy));
+    };
+    m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+    place(m_tab, 7, 154, 330, 72);
+    place(m_list, 44, 38, 283, 128);
+    m_bannerLight->move(int(7 * ux), m_menuBar->sizeHint().height() + int(88 * uy));
+    m_bannerGrey->move(int(7 * ux), m_menuBar->sizeHint().height() + int(7 * uy));
+}

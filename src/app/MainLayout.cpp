@@ -1,0 +1,22 @@
+#include "app/MainLayout.h"
+
+namespace {
+
+QRect FromEdges(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+MainLayout ComputeMainLayout(QSize client, QSize banner, int margin, int tabAreaHeight) {
+    const int w = client.width();
+    const int h = client.height();
+    MainLayout layout;
+    layout.tab = FromEdges(margin, h - margin - tabAreaHeight, w - margin, h - margin);
+    layout.list = FromEdges(margin, 80, w - margin, layout.tab.top() - margin);
+    const int panelTop = layout.list.bottom() + 1 + margin + 25;
+    layout.panels = FromEdges(layout.tab.left() + 2, panelTop, w - 12, panelTop + tabAreaHeight - 28);
+    const int bannerLeft = (w - banner.width()) / 2;
+    layout.banner = FromEdges(bannerLeft, 0, bannerLeft + banner.width(), banner.height());
+    return layout;
+}

@@ -1,1 +1,14 @@
-int main() { return 0; }
+// Lumestra: customer records of a wedding photography studio.
+
+#include "app/StudioApp.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(":/images/lumestra.png"));
+    CStudioApp studio;
+    studio.InitInstance();
+    return studio.ExitInstance();
+}

@@ -191,3 +191,7 @@ QString DatabasePassword() {
 QString MainDatabasePath() {
     return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/dbo/mydbo.mdb");
 }
+
+int EnsureConnection(CAccessDb& db) {
+    return db.m_dbOpen ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
+}

@@ -61,3 +61,6 @@ class CAccessDb {
 QString DatabasePassword();
 // The customer database under the program folder.
 QString MainDatabasePath();
+// Opens the customer database on `db` when it is closed (with the mirror path it holds);
+// 1 when it is open.
+int EnsureConnection(CAccessDb& db);

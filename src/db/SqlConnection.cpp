@@ -1,6 +1,7 @@
 #include "db/SqlConnection.h"
 
 #include "db/Dialect.h"
+#include "db/RawKeyCache.h"
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
 #include "db/StaticResultSet.h"
@@ -25,6 +26,19 @@ SqlConnection::~SqlConnection() {
 }
 
 bool SqlConnection::Open(const QString& path, const QString& password, Mode mode) {
+    const QByteArray rawKey = mode == Mode::OpenExisting && !password.isEmpty()
+                                  ? RawKeyCache::RawKey(path, password)
+                                  : QByteArray();
+    if (!rawKey.isEmpty()) {
+        if (OpenKeyed(path, rawKey, mode))
+            return true;
+        // The file may use other key settings; the engine's own derivation decides.
+        RawKeyCache::Forget(path, password);
+    }
+    return OpenKeyed(path, password.toUtf8(), mode);
+}
+
+bool SqlConnection::OpenKeyed(const QString& path, const QByteArray& key, Mode mode) {
     Close();
     // An empty file would open as an empty database; the original engine refuses it.
     if (mode == Mode::OpenExisting && QFileInfo(path).exists() && QFileInfo(path).size() == 0)
@@ -35,7 +49,7 @@ bool SqlConnection::Open(const QString& path, const QString& password, Mode mode
         Close();
         return false;
     }
-    if (!Configure(password)) {
+    if (!Configure(key)) {
         const QString error = m_error;
         Close();
         return SetError(error);
@@ -43,9 +57,8 @@ bool SqlConnection::Open(const QString& path, const QString& password, Mode mode
     return true;
 }
 
-bool SqlConnection::Configure(const QString& password) {
+bool SqlConnection::Configure(const QByteArray& key) {
     // An empty password means a file without encryption, as the engine defines it.
-    const QByteArray key = password.toUtf8();
     if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     sqlite3_busy_timeout(m_db, 5000);

@@ -36,7 +36,8 @@ class SqlConnection {
     bool SetError(const QString& error);
 
   private:
-    bool Configure(const QString& password);
+    bool OpenKeyed(const QString& path, const QByteArray& key, Mode mode);
+    bool Configure(const QByteArray& key);
 
     sqlite3* m_db = nullptr;
     QString m_error;

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "db/AccessDb.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class CRecordList;
+class QLabel;
+class QMenuBar;
+class QTabWidget;
+
+// The program's main window: the title banner, the record list and the tab area with the record
+// editor and the query panel. It owns the connection and the list, lends them to the panels and
+// dialogs, and dispatches every command.
+class CMainDlg : public QDialog {
+    Q_OBJECT
+  public:
+    // Command ids of the menu bar and of the list's context menu.
+    enum Command {
+        ID_SETTINGS_RECEPTIONISTS = 32771,
+        ID_SETTINGS_USERS = 32772,
+        ID_SETTINGS_SYSTEM = 32773,
+        ID_CONTEXT_DELETE = 32774,
+        ID_CONTEXT_PRINT = 32775,
+        ID_DELETE = 32776,
+        ID_HELP = 32777,
+        ID_ABOUT = 32778,
+        ID_CLOSE = 32779,
+        ID_BACKUP = 32780,
+        ID_RESTORE = 32781,
+        ID_SETTINGS_PACKAGES = 32782,
+        ID_CONTEXT_INSERT = 32783,
+        ID_CONTEXT_SORT_FIRST = 32785,
+        ID_PRINT = 32789,
+        ID_INSERT = 32795,
+        ID_SORT_FIRST = 32796,
+    };
+    static constexpr int kSortItems = 10;
+
+    explicit CMainDlg(QWidget* parent = nullptr);
+    ~CMainDlg() override;
+
+    // Initialises the window (mirror, start picture, login, first records) and runs it until the
+    // user leaves. Ends at once, without showing the window, when the login is cancelled.
+    int DoModal();
+    void SetStartPictureTime(int ms) { m_startPictureMs = ms; }
+
+    int OpenMainDatabase();
+    int GetMirrorPath(QString& path);
+    int RefreshMirror();
+    void SetupListAndTabs();
+    void FillList();
+    void ApplyTabSelection();
+    void RefreshPanelsFromSelection();
+    void OnCommand(int id);
+    void ApplyLayout();
+
+    int m_networkKeyPresent = 0;
+    int m_sortColumn = -1;
+    int m_sortAscending = 0;
+    QWidget* m_recordPanel = nullptr;
+    QWidget* m_findPanel = nullptr;
+    CAccessDb m_db;
+    int m_tabAreaHeight = 150;
+    int m_layoutReady = 0;
+    int m_margin = 10;
+    QLabel* m_bannerGrey;  // picture 1009
+    QLabel* m_bannerLight; // picture 1008
+    CRecordList* m_list;
+    QTabWidget* m_tab;
+    QMenuBar* m_menuBar;
+
+  public slots:
+    void accept() override;
+    void reject() override;
+
+  protected:
+    bool OnInitDialog();
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildMenuBar();
+    void ShowContextMenu(const QPoint& globalPos);
+    void ShowHelp();
+    void ShowAbout();
+    void ApplyTemplateLayout();
+    void DestroyPanels();
+
+    QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
+    int m_startPictureMs;
+};

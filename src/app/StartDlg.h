@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+// The start picture: a borderless window that shows the program's picture, centred on the
+// screen, for five seconds while the main window is being prepared. Clicks and Esc do not
+// shorten it.
+class CStartDlg : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kDisplayMs = 5000;
+
+    explicit CStartDlg(int displayMs = kDisplayMs, QWidget* parent = nullptr);
+
+    void reject() override {}
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap m_picture;
+    int m_displayMs;
+};

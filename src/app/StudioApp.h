@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+class CMainDlg;
+class Looks;
+class SingleInstance;
+
+// The program for one run: one copy only, the look chosen by the configuration-folder test, the
+// main window run until the user leaves, and clean-up afterwards.
+class CStudioApp {
+  public:
+    static constexpr const char* kInstanceName = "Varnel客户管理1.0";
+
+    CStudioApp();
+    ~CStudioApp();
+
+    // Start-up; false in every case, as the main window has already run when it returns.
+    bool InitInstance();
+    // Clean-up; the process exit code.
+    int ExitInstance();
+
+    int m_networkKeyPresent = 0;
+
+  private:
+    void BringUpMainWindow();
+
+    std::unique_ptr<SingleInstance> m_hMutex;
+    std::unique_ptr<Looks> m_looks;
+    CMainDlg* m_mainWindow = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QTableView>
+
+class RecordListModel;
+
+// The record list of the main window: one row per customer record in view, sixteen columns in
+// a fixed order, column 11 the hidden key 编号. It gives the rest of the program the list
+// operations it works with; a row's identity is the text of column 11.
+class CRecordList : public QTableView {
+    Q_OBJECT
+  public:
+    static constexpr int kIdColumn = 11;
+
+    explicit CRecordList(QWidget* parent = nullptr);
+
+    int GetItemCount() const;
+    QString GetItemText(int row, int column) const;
+    void SetItemText(int row, int column, const QString& text);
+    // A new row at index 0 with the texts of columns 0 to 15.
+    void InsertTopItem(const QStringList& texts);
+    void DeleteItem(int row);
+    void DeleteAllItems();
+    void ExchangeItems(int a, int b);
+
+    QList<int> SelectedRows() const; // in index order
+    int GetSelectedCount() const;
+    int GetSelectionMark() const;
+    void SetSelectionMark(int row);
+    // Row `row` alone selected and focused.
+    void SelectOnly(int row);
+
+    RecordListModel* Model() const { return m_model; }
+
+  signals:
+    void LeftClicked();
+    void RightClicked(const QPoint& globalPos);
+    void KeyPressed(int key);
+    void HeaderClicked(int column);
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    RecordListModel* m_model;
+};

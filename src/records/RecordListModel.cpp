@@ -1,0 +1,123 @@
+#include "records/RecordListModel.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const kCaptions[RecordListModel::kColumns] = {
+    "先生姓名", "小姐姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "接待小姐", "生日",
+    "套系金额", "套系名称", "套系内容", "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
+
+} // namespace
+
+RecordListModel::RecordListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int RecordListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RecordListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant RecordListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return {};
+    return Text(index.row(), index.column());
+}
+
+QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(kCaptions[section]);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QString RecordListModel::Text(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
+        return {};
+    const Row& r = m_rows[size_t(row)];
+    const std::uint32_t start = column == 0 ? 0 : r.end[size_t(column - 1)];
+    return QString::fromUtf8(r.text.get() + start, qsizetype(r.end[size_t(column)] - start));
+}
+
+void RecordListModel::SetText(int row, int column, const QString& text) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
+        return;
+    QStringList texts;
+    for (int c = 0; c < kColumns; ++c)
+        texts.append(c == column ? text : Text(row, c));
+    m_rows[size_t(row)] = MakeRow(texts);
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+void RecordListModel::InsertTop(const QStringList& texts) {
+    if (m_batchDepth > 0) {
+        m_rows.push_front(MakeRow(texts));
+        return;
+    }
+    beginInsertRows({}, 0, 0);
+    m_rows.push_front(MakeRow(texts));
+    endInsertRows();
+}
+
+void RecordListModel::RemoveRow(int row) {
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void RecordListModel::Clear() {
+    beginResetModel();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    endResetModel();
+}
+
+void RecordListModel::ExchangeRows(int a, int b) {
+    if (a == b || a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
+        return;
+    std::swap(m_rows[size_t(a)], m_rows[size_t(b)]);
+    RowsChanged(a, a);
+    RowsChanged(b, b);
+}
+
+void RecordListModel::RowsChanged(int first, int last) {
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, kColumns - 1));
+}
+
+void RecordListModel::BeginBatch() {
+    if (m_batchDepth++ == 0)
+        beginResetModel();
+}
+
+void RecordListModel::EndBatch() {
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        endResetModel();
+}
+
+size_t RecordListModel::MemoryBytes() const {
+    // Each text block also carries the allocator's own bookkeeping, about 16 bytes.
+    size_t bytes = m_rows.size() * (sizeof(Row) + 16);
+    for (const Row& r : m_rows)
+        bytes += r.end.back();
+    return bytes;
+}
+
+RecordListModel::Row RecordListModel::MakeRow(const QStringList& texts) {
+    Row row;
+    QByteArray joined;
+    for (int c = 0; c < kColumns; ++c) {
+        joined += texts.value(c).toUtf8();
+        row.end[size_t(c)] = std::uint32_t(joined.size());
+    }
+    row.text = std::make_unique<char[]>(size_t(joined.size()));
+    std::memcpy(row.text.get(), joined.constData(), size_t(joined.size()));
+    return row;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+// The customer records in view: rows of sixteen texts. Each row keeps its texts in one UTF-8
+// block, so a list of 100,000 records costs little beyond its texts, and rows go in at the top
+// and change places without copying texts.
+class RecordListModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    static constexpr int kColumns = 16;
+
+    explicit RecordListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    QString Text(int row, int column) const;
+    void SetText(int row, int column, const QString& text);
+    void InsertTop(const QStringList& texts);
+    void RemoveRow(int row);
+    void Clear();
+    void ExchangeRows(int a, int b);
+    // Tells the views once about many rows changed in place.
+    void RowsChanged(int first, int last);
+
+    // While a batch runs, inserted rows are announced to the views once, when it ends.
+    void BeginBatch();
+    void EndBatch();
+
+    size_t MemoryBytes() const;
+
+  private:
+    struct Row {
+        std::unique_ptr<char[]> text;
+        std::array<std::uint32_t, kColumns> end{};
+    };
+    static Row MakeRow(const QStringList& texts);
+
+    std::deque<Row> m_rows;
+    int m_batchDepth = 0;
+};

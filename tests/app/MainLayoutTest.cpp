@@ -1,0 +1,36 @@
+#include "app/MainLayout.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainLayout, PlacesTheControlsByTheClientSize) {
+    struct Case {
+        QSize client;
+        QRect tab, list, panels, banner;
+    };
+    const auto edges = [](int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); };
+    const Case cases[] = {
+        {{1000, 700},
+         edges(10, 540, 990, 690),
+         edges(10, 80, 990, 530),
+         edges(12, 565, 988, 687),
+         edges(163, 0, 837, 80)},
+        {{675, 400},
+         edges(10, 240, 665, 390),
+         edges(10, 80, 665, 230),
+         edges(12, 265, 663, 387),
+         edges(0, 0, 674, 80)},
+        // Narrower than the banner: it keeps its size, centred (the halving truncates towards zero).
+        {{500, 300},
+         edges(10, 140, 490, 290),
+         edges(10, 80, 490, 130),
+         edges(12, 165, 488, 287),
+         edges(-87, 0, 587, 80)},
+    };
+    for (const Case& c : cases) {
+        const MainLayout layout = ComputeMainLayout(c.client, QSize(674, 80));
+        EXPECT_EQ(layout.tab, c.tab) << c.client.width();
+        EXPECT_EQ(layout.list, c.list) << c.client.width();
+        EXPECT_EQ(layout.panels, c.panels) << c.client.width();
+        EXPECT_EQ(layout.banner, c.banner) << c.client.width();
+    }
+}
