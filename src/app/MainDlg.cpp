@@ -46,20 +46,29 @@ QLabel* Banner(const QString& resource, const QString& name, QWidget* parent) {
 
 } // namespace
 
-CMainDlg::CMainDlg(QWidget* parent)
-    : QDialog(parent, Qt::Window), m_bannerGrey(Banner(":/images/banner_grey.png", "m_bannerGrey", this)),
-      m_bannerLight(Banner(":/images/banner_light.png", "m_bannerLight", this)),
-      m_list(new CRecordList(this)), m_tab(new QTabWidget(this)), m_menuBar(new QMenuBar(this)),
-      m_startPictureMs(CStartDlg::kDisplayMs) {
+CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs) {
     setObjectName("CMainDlg");
     setWindowTitle("LumestraV1.0版");
     setSizeGripEnabled(true);
-    m_tab->setObjectName("m_tab");
-    BuildMenuBar();
+    resize(600, 470);
     m_selectionTimer.setSingleShot(true);
     m_selectionTimer.setInterval(100);
     connect(&m_selectionTimer, &QTimer::timeout, this, &CMainDlg::RefreshPanelsFromSelection);
-    connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
+}
+
+// The controls, the panels, the tab items and the list columns. Built while the start picture
+// shows, so that the picture comes up without waiting for them.
+void CMainDlg::CreateControls() {
+    m_bannerGrey = Banner(":/images/banner_grey.png", "m_bannerGrey", this);
+    m_bannerLight = Banner(":/images/banner_light.png", "m_bannerLight", this);
+    m_bannerLight->setVisible(m_networkKeyPresent);
+    m_bannerGrey->setVisible(!m_networkKeyPresent);
+    m_list = new CRecordList(this);
+    m_tab = new QTabWidget(this);
+    m_tab->setObjectName("m_tab");
+    m_menuBar = new QMenuBar(this);
+    BuildMenuBar();
+    setWindowIcon(QIcon(":/images/lumestra.png"));
     connect(m_list, &CRecordList::LeftClicked, this, [this] {
         RefreshPanelsFromSelection();
         m_tab->setCurrentIndex(0);
@@ -72,8 +81,15 @@ CMainDlg::CMainDlg(QWidget* parent)
         else
             m_selectionTimer.start();
     });
-    resize(600, 470);
     ApplyTemplateLayout();
+    m_recordPanel = new QWidget(this);
+    m_recordPanel->setObjectName("m_recordPanel");
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName("m_findPanel");
+    for (QWidget* panel : {m_recordPanel, m_findPanel})
+        panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
+    SetupListAndTabs();
+    connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -86,18 +102,13 @@ int CMainDlg::DoModal() {
 
 bool CMainDlg::OnInitDialog() {
     m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
-    m_bannerLight->setVisible(m_networkKeyPresent);
-    m_bannerGrey->setVisible(!m_networkKeyPresent);
+    // The start picture's window is prepared while the database opens, and shown after the mirror
+    // is in step.
+    CStartDlg start(m_startPictureMs);
+    start.Prepare();
     RefreshMirror();
-    setWindowIcon(QIcon(":/images/lumestra.png"));
-    m_recordPanel = new QWidget(this);
-    m_recordPanel->setObjectName("m_recordPanel");
-    m_findPanel = new QWidget(this);
-    m_findPanel->setObjectName("m_findPanel");
-    m_findPanel->hide();
-    for (QWidget* panel : {m_recordPanel, m_findPanel})
-        panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
-    SetupListAndTabs();
+    connect(&start, &CStartDlg::Shown, this, &CMainDlg::CreateControls);
+    start.exec();
     CLoginDlg login;
     if (login.exec() != QDialog::Accepted)
         return false;
@@ -133,8 +144,6 @@ void CMainDlg::SetupListAndTabs() {
     m_findPanel->hide();
     m_recordPanel->raise();
     m_findPanel->raise();
-    CStartDlg start(m_startPictureMs);
-    start.exec();
 }
 
 void CMainDlg::FillList() {
@@ -251,6 +260,8 @@ void CMainDlg::paintEvent(QPaintEvent* event) {
 
 void CMainDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    if (!m_menuBar)
+        return;
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
     if (m_layoutReady)
         ApplyLayout();

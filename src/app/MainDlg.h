@@ -46,6 +46,8 @@ class CMainDlg : public QDialog {
     int DoModal();
     void SetStartPictureTime(int ms) { m_startPictureMs = ms; }
 
+    // Builds the controls; DoModal does it while the start picture shows.
+    void CreateControls();
     int OpenMainDatabase();
     int GetMirrorPath(QString& path);
     int RefreshMirror();
@@ -65,11 +67,11 @@ class CMainDlg : public QDialog {
     int m_tabAreaHeight = 150;
     int m_layoutReady = 0;
     int m_margin = 10;
-    QLabel* m_bannerGrey;  // picture 1009
-    QLabel* m_bannerLight; // picture 1008
-    CRecordList* m_list;
-    QTabWidget* m_tab;
-    QMenuBar* m_menuBar;
+    QLabel* m_bannerGrey = nullptr;  // picture 1009
+    QLabel* m_bannerLight = nullptr; // picture 1008
+    CRecordList* m_list = nullptr;
+    QTabWidget* m_tab = nullptr;
+    QMenuBar* m_menuBar = nullptr;
 
   public slots:
     void accept() override;

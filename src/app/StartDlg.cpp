@@ -13,6 +13,11 @@ CStartDlg::CStartDlg(int displayMs, QWidget* parent)
     setFixedSize(m_picture.size());
 }
 
+void CStartDlg::Prepare() {
+    ensurePolished();
+    winId();
+}
+
 void CStartDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -22,4 +27,8 @@ void CStartDlg::showEvent(QShowEvent* event) {
 
 void CStartDlg::paintEvent(QPaintEvent*) {
     QPainter(this).drawPixmap(0, 0, m_picture);
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &CStartDlg::Shown);
+    }
 }

@@ -14,6 +14,12 @@ class CStartDlg : public QDialog {
     explicit CStartDlg(int displayMs = kDisplayMs, QWidget* parent = nullptr);
 
     void reject() override {}
+    // Creates the window and loads the picture ahead of showing them.
+    void Prepare();
+
+  signals:
+    // The picture is on the screen (after its first paint).
+    void Shown();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -22,4 +28,5 @@ class CStartDlg : public QDialog {
   private:
     QPixmap m_picture;
     int m_displayMs;
+    bool m_painted = false;
 };

@@ -1,11 +1,13 @@
 // Lumestra: customer records of a wedding photography studio.
 
 #include "app/StudioApp.h"
+#include "db/AccessDb.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    PrefetchDatabaseKey();
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(":/images/lumestra.png"));
     CStudioApp studio;

@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "db/RawKeyCache.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 
@@ -194,4 +195,8 @@ QString MainDatabasePath() {
 
 int EnsureConnection(CAccessDb& db) {
     return db.m_dbOpen ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
+}
+
+void PrefetchDatabaseKey() {
+    RawKeyCache::Prefetch(MainDatabasePath(), DatabasePassword());
 }

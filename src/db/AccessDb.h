@@ -61,6 +61,9 @@ class CAccessDb {
 QString DatabasePassword();
 // The customer database under the program folder.
 QString MainDatabasePath();
+// Starts deriving the customer database's key in the background, so that the program's first
+// open of it does not wait for the slow derivation.
+void PrefetchDatabaseKey();
 // Opens the customer database on `db` when it is closed (with the mirror path it holds);
 // 1 when it is open.
 int EnsureConnection(CAccessDb& db);

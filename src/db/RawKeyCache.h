@@ -13,6 +13,10 @@ namespace RawKeyCache {
 // file has no salt to read (a new or empty file).
 QByteArray RawKey(const QString& path, const QString& password);
 
+// Starts deriving the key for the file at `path` on another thread, so that the first open of the
+// file finds it ready (used at program start, while the window system starts).
+void Prefetch(const QString& path, const QString& password);
+
 // Forgets a derived key that did not open its file (a file written with other settings).
 void Forget(const QString& path, const QString& password);
 

@@ -110,6 +110,7 @@ TEST_F(MainDlgTest, EnterDoesNothingAndLeavingAsksFirst) {
 }
 
 TEST_F(MainDlgTest, ListColumnsAndMenus) {
+    window.CreateControls();
     const QStringList captions = {
         "先生姓名", "小姐姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "接待小姐", "生日",
         "套系金额", "套系名称", "套系内容", "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
@@ -160,6 +161,7 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
 }
 
 TEST_F(MainDlgTest, ResizingLaysOutOnlyAfterTheFirstPaint) {
+    window.CreateControls();
     const QRect templateList = window.m_list->geometry();
     window.resize(900, 650);
     EXPECT_EQ(window.m_list->geometry(), templateList);

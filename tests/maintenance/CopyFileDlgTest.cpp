@@ -1,0 +1,152 @@
+#include "maintenance/CopyFileDlg.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray Pattern(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    return bytes;
+}
+
+class CopyFileDlgTest : public ::testing::Test {
+  protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return file.fileName();
+    }
+
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+// Where the target stood at each move of the progress bar.
+struct CopyTrace {
+    QList<int> values;
+    QList<qint64> targetPositions;
+    QString label;
+};
+
+CopyTrace RunCopy(CCopyFileDlg& dialog, QFile& target) {
+    CopyTrace trace;
+    QObject::connect(dialog.findChild<QProgressBar*>("m_progress"), &QProgressBar::valueChanged, &dialog,
+                     [&](int value) {
+                         trace.values.append(value);
+                         trace.targetPositions.append(target.pos());
+                     });
+    trace.label = dialog.findChild<QLabel*>("m_staticText")->text();
+    dialog.DoModal();
+    return trace;
+}
+
+struct ChunkCase {
+    int size;
+    QList<int> values;
+    QList<qint64> targetPositions;
+};
+
+class CopyChunks : public CopyFileDlgTest, public ::testing::WithParamInterface<ChunkCase> {};
+
+TEST_P(CopyChunks, CopiesTenThousandBytesPerTickIntoAnEqualFile) {
+    const ChunkCase& c = GetParam();
+    QFile source(WriteFile("source.mdb", Pattern(c.size)));
+    QFile target(Path("target.gmd"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+
+    CCopyFileDlg dialog("正在备份数据库...", source, target);
+    const CopyTrace trace = RunCopy(dialog, target);
+
+    EXPECT_EQ(trace.label, "正在备份数据库...");
+    EXPECT_EQ(trace.values, c.values);
+    EXPECT_EQ(trace.targetPositions, c.targetPositions);
+    EXPECT_EQ(dialog.findChild<QProgressBar*>("m_progress")->value(), c.values.isEmpty() ? 0 : 100);
+    EXPECT_FALSE(dialog.Failed());
+    EXPECT_FALSE(dialog.isVisible());
+    // The caller closes the files, not the dialog.
+    EXPECT_TRUE(source.isOpen());
+    EXPECT_TRUE(target.isOpen());
+    target.close();
+    EXPECT_EQ(ReadAll(target.fileName()), Pattern(c.size));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CopyChunks,
+                         ::testing::Values(ChunkCase{0, {}, {}}, ChunkCase{10000, {100}, {10000}},
+                                           ChunkCase{25000, {40, 80, 100}, {10000, 20000, 25000}}),
+                         [](const ::testing::TestParamInfo<ChunkCase>& info) {
+                             return "Bytes" + std::to_string(info.param.size);
+                         });
+
+TEST_F(CopyFileDlgTest, CopiesTheWholeSourceToTheTargetsCurrentPosition) {
+    QFile source(WriteFile("source.mdb", Pattern(12345)));
+    QFile target(WriteFile("target.gmd", "HEAD"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(source.seek(500));
+    ASSERT_TRUE(target.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(target.seek(4));
+
+    EXPECT_TRUE(CopyFileWithProgress("正在还原数据库...", source, target, nullptr));
+
+    target.close();
+    EXPECT_EQ(ReadAll(target.fileName()), "HEAD" + Pattern(12345));
+}
+
+// A full disk shows up at the chunk that meets it, also when the whole copy is one chunk.
+TEST_F(CopyFileDlgTest, AFailedWriteStopsTheCopy) {
+    for (int size : {5000, 25000}) {
+        QFile source(WriteFile("source.mdb", Pattern(size)));
+        QFile full("/dev/full");
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+
+        CCopyFileDlg dialog("正在创建同步数据库...", source, full);
+        const CopyTrace trace = RunCopy(dialog, full);
+
+        EXPECT_TRUE(dialog.Failed()) << size;
+        EXPECT_TRUE(trace.values.isEmpty()) << size;
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(CopyFileDlgTest, ASourceThatShrinksDuringTheCopyStopsIt) {
+    QFile source(WriteFile("source.mdb", Pattern(25000)));
+    QFile target(Path("target.gmd"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+
+    CCopyFileDlg dialog("正在备份数据库...", source, target);
+    ASSERT_TRUE(QFile::resize(source.fileName(), 15000));
+    const CopyTrace trace = RunCopy(dialog, target);
+
+    EXPECT_TRUE(dialog.Failed());
+    EXPECT_EQ(trace.values, QList<int>{40});
+    target.close();
+    EXPECT_EQ(ReadAll(target.fileName()), Pattern(10000));
+}
+
+TEST_F(CopyFileDlgTest, CopyFileWithProgressReportsAFailure) {
+    QFile source(WriteFile("source.mdb", Pattern(100)));
+    QFile full("/dev/full");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(CopyFileWithProgress("正在备份数据库...", source, full, nullptr));
+}
+
+} // namespace
