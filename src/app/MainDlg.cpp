@@ -5,8 +5,12 @@
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
+#include "common/ProgramInfo.h"
 #include "maintenance/MirrorRefresh.h"
+#include "records/ListFillDlg.h"
 #include "records/RecordList.h"
+#include "records/RecordPanel.h"
+#include "records/SortDlg.h"
 #include "users/LoginDlg.h"
 
 #include <QDesktopServices>
@@ -75,6 +79,7 @@ void CMainDlg::CreateControls() {
         ApplyTabSelection();
     });
     connect(m_list, &CRecordList::RightClicked, this, &CMainDlg::ShowContextMenu);
+    connect(m_list, &CRecordList::HeaderClicked, this, &CMainDlg::SortByColumn);
     connect(m_list, &CRecordList::KeyPressed, this, [this](int key) {
         if (key == Qt::Key_Delete)
             OnCommand(ID_DELETE);
@@ -82,11 +87,11 @@ void CMainDlg::CreateControls() {
             m_selectionTimer.start();
     });
     ApplyTemplateLayout();
-    m_recordPanel = new QWidget(this);
+    m_recordPanel = new CRecordPanel(m_list, &m_db, this);
     m_recordPanel->setObjectName("m_recordPanel");
     m_findPanel = new QWidget(this);
     m_findPanel->setObjectName("m_findPanel");
-    for (QWidget* panel : {m_recordPanel, m_findPanel})
+    for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
         panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
@@ -112,6 +117,7 @@ bool CMainDlg::OnInitDialog() {
     CLoginDlg login;
     if (login.exec() != QDialog::Accepted)
         return false;
+    m_recordPanel->EnableFields(false);
     m_db.Close();
     OpenMainDatabase();
     FillList();
@@ -148,26 +154,60 @@ void CMainDlg::SetupListAndTabs() {
 
 void CMainDlg::FillList() {
     m_list->DeleteAllItems();
-    if (!EnsureConnection(m_db))
+    if (m_recordPanel->EnsureConnection() != 1 || !m_db.OpenRecordset("SELECT TOP 100 * FROM 列表 ORDER BY 编号"))
         return;
-    m_db.OpenRecordset("SELECT TOP 100 * FROM 列表 ORDER BY 编号");
+    CListFillDlg fill(CListFillDlg::LISTFILL_FILL, &m_db, m_list, this);
+    fill.DoModal();
+}
+
+void CMainDlg::DeleteSelectedRecords() {
+    if (m_list->GetSelectedCount() == 0) {
+        MessageService::Inform(this, "未选定记录！", ProgramInfo::ProgramName());
+        return;
+    }
+    if (!MessageService::Confirm(this, "是否删除选定记录?", "确认删除"))
+        return;
+    m_recordPanel->EnsureConnection();
+    CListFillDlg remove(CListFillDlg::LISTFILL_DELETE, &m_db, m_list, this);
+    remove.DoModal();
+    m_recordPanel->EnableFields(false);
+}
+
+// The first sort is descending; choosing the same column again flips the direction, another
+// column keeps it.
+void CMainDlg::SortByColumn(int column) {
+    if (column == m_sortColumn)
+        m_sortAscending = m_sortAscending == 0 ? 1 : 0;
+    m_sortColumn = column;
+    CSortDlg sort(column, m_sortAscending, m_list, this);
+    sort.DoModal();
 }
 
 void CMainDlg::ApplyTabSelection() {
     m_recordPanel->hide();
     m_findPanel->hide();
-    if (m_tab->currentIndex() == 0)
+    if (m_tab->currentIndex() == 0) {
         m_recordPanel->show();
-    else
+    } else {
+        m_recordPanel->EnableFields(false);
         m_findPanel->show();
+    }
 }
 
-void CMainDlg::RefreshPanelsFromSelection() {}
+void CMainDlg::RefreshPanelsFromSelection() {
+    m_recordPanel->ShowSelectedRecord();
+}
 
 void CMainDlg::OnCommand(int id) {
     switch (id) {
     case ID_CLOSE:
         reject();
+        break;
+    case ID_DELETE:
+        DeleteSelectedRecords();
+        break;
+    case ID_INSERT:
+        m_recordPanel->InsertRecord();
         break;
     case ID_HELP:
         ShowHelp();
@@ -176,6 +216,8 @@ void CMainDlg::OnCommand(int id) {
         ShowAbout();
         break;
     default:
+        if (id >= ID_SORT_FIRST && id < ID_SORT_FIRST + kSortItems)
+            SortByColumn(id - ID_SORT_FIRST);
         break;
     }
 }
@@ -274,7 +316,7 @@ void CMainDlg::ApplyLayout() {
     const QPoint origin = client.topLeft();
     m_tab->setGeometry(layout.tab.translated(origin));
     m_list->setGeometry(layout.list.translated(origin));
-    for (QWidget* panel : {m_recordPanel, m_findPanel})
+    for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
         if (panel)
             panel->setGeometry(layout.panels.translated(origin));
     m_bannerLight->setGeometry(layout.banner.translated(origin));

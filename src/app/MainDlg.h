@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class CRecordList;
+class CRecordPanel;
 class QLabel;
 class QMenuBar;
 class QTabWidget;
@@ -53,6 +54,8 @@ class CMainDlg : public QDialog {
     int RefreshMirror();
     void SetupListAndTabs();
     void FillList();
+    void DeleteSelectedRecords();
+    void SortByColumn(int column);
     void ApplyTabSelection();
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
@@ -61,7 +64,7 @@ class CMainDlg : public QDialog {
     int m_networkKeyPresent = 0;
     int m_sortColumn = -1;
     int m_sortAscending = 0;
-    QWidget* m_recordPanel = nullptr;
+    CRecordPanel* m_recordPanel = nullptr;
     QWidget* m_findPanel = nullptr;
     CAccessDb m_db;
     int m_tabAreaHeight = 150;

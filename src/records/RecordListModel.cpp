@@ -41,7 +41,8 @@ QString RecordListModel::Text(int row, int column) const {
         return {};
     const Row& r = m_rows[size_t(row)];
     const std::uint32_t start = column == 0 ? 0 : r.end[size_t(column - 1)];
-    return QString::fromUtf8(r.text.get() + start, qsizetype(r.end[size_t(column)] - start));
+    return QString(reinterpret_cast<const QChar*>(r.text.get() + start),
+                   qsizetype(r.end[size_t(column)] - start));
 }
 
 void RecordListModel::SetText(int row, int column, const QString& text) {
@@ -106,18 +107,21 @@ size_t RecordListModel::MemoryBytes() const {
     // Each text block also carries the allocator's own bookkeeping, about 16 bytes.
     size_t bytes = m_rows.size() * (sizeof(Row) + 16);
     for (const Row& r : m_rows)
-        bytes += r.end.back();
+        bytes += r.end.back() * sizeof(char16_t);
     return bytes;
 }
 
 RecordListModel::Row RecordListModel::MakeRow(const QStringList& texts) {
     Row row;
-    QByteArray joined;
+    std::uint32_t length = 0;
     for (int c = 0; c < kColumns; ++c) {
-        joined += texts.value(c).toUtf8();
-        row.end[size_t(c)] = std::uint32_t(joined.size());
+        length += std::uint32_t(texts.value(c).size());
+        row.end[size_t(c)] = length;
     }
-    row.text = std::make_unique<char[]>(size_t(joined.size()));
-    std::memcpy(row.text.get(), joined.constData(), size_t(joined.size()));
+    row.text = std::make_unique_for_overwrite<char16_t[]>(length);
+    for (int c = 0; c < kColumns && c < texts.size(); ++c) {
+        const std::uint32_t start = c == 0 ? 0 : row.end[size_t(c - 1)];
+        std::memcpy(row.text.get() + start, texts[c].utf16(), texts[c].size() * sizeof(char16_t));
+    }
     return row;
 }

@@ -8,9 +8,9 @@
 #include <deque>
 #include <memory>
 
-// The customer records in view: rows of sixteen texts. Each row keeps its texts in one UTF-8
-// block, so a list of 100,000 records costs little beyond its texts, and rows go in at the top
-// and change places without copying texts.
+// The customer records in view: rows of sixteen texts. Each row keeps its texts in one block of
+// UTF-16, so a list of 100,000 records costs little beyond its texts, texts go in and out without
+// conversion, and rows go in at the top and change places without copying texts.
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -40,7 +40,7 @@ class RecordListModel : public QAbstractTableModel {
 
   private:
     struct Row {
-        std::unique_ptr<char[]> text;
+        std::unique_ptr<char16_t[]> text;
         std::array<std::uint32_t, kColumns> end{};
     };
     static Row MakeRow(const QStringList& texts);

@@ -4,6 +4,7 @@
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
 #include "records/RecordList.h"
+#include "records/RecordPanel.h"
 #include "support/ModalHelper.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/ProgressDlg.h"
+
+class CAccessDb;
+class CRecordList;
+
+// Moves customer records between table 列表 and the record list in short timer ticks: fill
+// copies every row of the connection's open result set into the list (each at the top, so the
+// list shows the result set reversed); delete removes the selected rows from the database, main
+// and mirror, and from the list, lowest row first.
+class CListFillDlg : public CProgressDlg {
+    Q_OBJECT
+  public:
+    enum Mode { LISTFILL_FILL = 0, LISTFILL_DELETE = 1 };
+
+    static constexpr int kStartDelayMs = 300;
+
+    CListFillDlg(int mode, CAccessDb* db, CRecordList* list, QWidget* parent = nullptr,
+                 int startDelayMs = kStartDelayMs);
+    ~CListFillDlg() override;
+
+    // The columns of 列表 behind the sixteen list columns, in list order.
+    static const QStringList& Columns();
+
+  protected:
+    bool DoStep(int n) override;
+
+  private:
+    bool FillRow();
+    bool DeleteFirstSelectedRow();
+
+    CAccessDb* m_pDb;
+    CRecordList* m_pList;
+    int m_mode;
+    int m_idColumn = 11;
+};

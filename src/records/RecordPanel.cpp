@@ -1,0 +1,424 @@
+#include "records/RecordPanel.h"
+
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "records/LimitedTextValidator.h"
+#include "records/ListFillDlg.h"
+#include "records/RecordList.h"
+#include "records/StoredForms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kIdQuery = "SELECT * FROM 列表 WHERE 编号 = ?";
+// Template size in dialog units.
+constexpr int kTemplateWidth = 439;
+constexpr int kTemplateHeight = 92;
+// A drop-down list's template height is that of its opened list; closed it is as high as an edit.
+constexpr int kComboHeight = 12;
+
+} // namespace
+
+CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
+    : QWidget(parent), m_pList(list), m_pDb(db) {
+    // Dialog units of the panel's font: a quarter of the average character width across, an
+    // eighth of the character height down.
+    const QFontMetrics metrics(font());
+    m_unitX = metrics.averageCharWidth() / 4.0;
+    m_unitY = metrics.height() / 8.0;
+    resize(int(kTemplateWidth * m_unitX), int(kTemplateHeight * m_unitY));
+    CreateControls();
+    ConnectHandlers();
+    m_idColumn = CRecordList::kIdColumn;
+    FillCombos();
+}
+
+void CRecordPanel::Place(QWidget* widget, QRect place) const {
+    widget->setGeometry(int(place.x() * m_unitX), int(place.y() * m_unitY), int(place.width() * m_unitX),
+                        int(place.height() * m_unitY));
+}
+
+QLineEdit* CRecordPanel::AddEdit(const char* name, int maxBytes, bool digitsOnly, QRect place) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    if (maxBytes > 0)
+        new LimitedTextValidator(maxBytes, digitsOnly, edit);
+    Place(edit, place);
+    m_dataControls.append(edit);
+    return edit;
+}
+
+QComboBox* CRecordPanel::AddCombo(const char* name, QRect place) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    Place(combo, place);
+    m_dataControls.append(combo);
+    return combo;
+}
+
+// The controls in the template's order, which is also their tab order.
+void CRecordPanel::CreateControls() {
+    struct Static {
+        const char* name;
+        const char* text;
+        QRect place;
+        bool rightAligned;
+    };
+    const auto addStatics = [this](std::initializer_list<Static> statics) {
+        for (const Static& s : statics) {
+            auto* label = new QLabel(QString::fromUtf8(s.text), this);
+            label->setObjectName(s.name);
+            label->setAlignment((s.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            Place(label, s.place);
+        }
+    };
+    addStatics({{"m_labelGroomName", "先生姓名:", {9, 9, 35, 8}, true},
+                {"m_labelBrideName", "小姐姓名:", {9, 28, 35, 8}, true},
+                {"m_labelShootDate", "拍摄时间:", {101, 28, 35, 8}, true},
+                {"m_dashShootMonth", "-", {159, 28, 8, 8}, false},
+                {"m_dashShootDay", "-", {178, 28, 8, 8}, false},
+                {"m_labelPhone", "联系电话:", {9, 45, 35, 8}, true},
+                {"m_labelAddress", "家庭地址:", {9, 60, 35, 8}, true},
+                {"m_labelWeddingDate", "佳期:", {101, 11, 35, 8}, true},
+                {"m_labelReceptionist", "接待小姐:", {101, 43, 35, 8}, true},
+                {"m_labelBirthday", "生日:", {142, 61, 21, 8}, true},
+                {"m_labelPackagePrice", "套系金额:", {199, 12, 35, 8}, true},
+                {"m_dashBirthDay", "-", {179, 61, 8, 8}, false},
+                {"m_dashWeddingMonth", "-", {159, 11, 8, 8}, false},
+                {"m_dashWeddingDay", "-", {178, 11, 8, 8}, false}});
+    m_editRecordId = AddEdit("m_editRecordId", 0, false, {253, 77, 36, 14});
+    m_editRecordId->hide();
+    addStatics({{"m_labelPackage", "套系名称:", {200, 27, 35, 8}, true}});
+    auto* contentGroup = new QGroupBox("套系内容", this);
+    contentGroup->setObjectName("m_groupPackageContent");
+    Place(contentGroup, {201, 38, 80, 38});
+
+    m_editGroomName = AddEdit("m_editGroomName", 8, false, {51, 8, 48, 12});
+    m_editBrideName = AddEdit("m_editBrideName", 8, false, {51, 26, 48, 12});
+    m_editPhone = AddEdit("m_editPhone", 50, false, {51, 43, 48, 12});
+    m_editAddress = AddEdit("m_editAddress", 100, false, {51, 59, 90, 12});
+    m_editWeddingYear = AddEdit("m_editWeddingYear", 4, true, {140, 9, 18, 12});
+    m_editWeddingMonth = AddEdit("m_editWeddingMonth", 2, true, {165, 9, 11, 12});
+    m_editWeddingDay = AddEdit("m_editWeddingDay", 2, true, {184, 9, 11, 12});
+    m_editShootYear = AddEdit("m_editShootYear", 4, true, {140, 26, 18, 12});
+    m_editShootMonth = AddEdit("m_editShootMonth", 2, true, {165, 26, 11, 12});
+    m_editShootDay = AddEdit("m_editShootDay", 2, true, {184, 26, 11, 12});
+    m_comboReceptionist = AddCombo("m_comboReceptionist", {140, 42, 56, kComboHeight});
+    m_editBirthYear = AddEdit("m_editBirthYear", 4, true, {146, 59, 18, 12});
+    m_editBirthYear->hide();
+    m_editBirthMonth = AddEdit("m_editBirthMonth", 2, true, {166, 59, 11, 12});
+    m_editBirthDay = AddEdit("m_editBirthDay", 2, true, {185, 59, 11, 12});
+    m_editPackagePrice = AddEdit("m_editPackagePrice", 5, true, {237, 10, 44, 12});
+    m_comboPackage = AddCombo("m_comboPackage", {237, 26, 44, kComboHeight});
+
+    m_editPackageContent = new QPlainTextEdit(this);
+    m_editPackageContent->setObjectName("m_editPackageContent");
+    m_editPackageContent->setTabChangesFocus(true);
+    m_editPackageContent->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editPackageContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_packageContentLimiter = new PlainTextLimiter(248, m_editPackageContent);
+    Place(m_editPackageContent, {203, 48, 76, 26});
+    m_dataControls.append(m_editPackageContent);
+
+    addStatics({{"m_labelTotalSpending", "前后期消费总额:", {283, 12, 57, 8}, true},
+                {"m_labelVip", "vip:", {283, 26, 49, 8}, true},
+                {"m_labelApptDate", "预约时间:", {283, 43, 49, 8}, true},
+                {"m_labelSatisfaction", "满意度:", {283, 61, 49, 8}, true},
+                {"m_dashApptMonth", "-", {351, 44, 8, 8}, false},
+                {"m_dashApptDay", "-", {368, 44, 8, 8}, false}});
+    m_editTotalSpending = AddEdit("m_editTotalSpending", 6, true, {344, 11, 43, 12});
+    m_comboVip = AddCombo("m_comboVip", {332, 26, 55, kComboHeight});
+    m_comboVip->addItems({"VIP", "非贵宾"});
+    m_comboVip->setCurrentIndex(-1);
+    m_editApptYear = AddEdit("m_editApptYear", 4, true, {332, 42, 18, 12});
+    m_editApptMonth = AddEdit("m_editApptMonth", 2, true, {357, 42, 11, 12});
+    m_editApptDay = AddEdit("m_editApptDay", 2, true, {376, 42, 11, 12});
+    m_comboSatisfaction = AddCombo("m_comboSatisfaction", {332, 58, 55, kComboHeight});
+    // The fixed entries in the order the Chinese platform sorts them.
+    m_comboSatisfaction->addItems({"差", "非常好", "好", "一般"});
+    m_comboSatisfaction->setCurrentIndex(-1);
+
+    m_checkAllowEdit = new QCheckBox("允许修改", this);
+    m_checkAllowEdit->setObjectName("m_checkAllowEdit");
+    Place(m_checkAllowEdit, {390, 11, 43, 11});
+    m_buttonInsert = new QPushButton("插入记录", this);
+    m_buttonInsert->setObjectName("m_buttonInsert");
+    // Not made a default button: the main window is a dialog, which would then answer Enter
+    // anywhere in it with an insert, and Enter does nothing there.
+    Place(m_buttonInsert, {391, 46, 40, 26});
+}
+
+void CRecordPanel::ConnectHandlers() {
+    const auto mirror = [this](QLineEdit* edit, int column) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, column] { WriteTypedCell(column, edit->text()); });
+    };
+    mirror(m_editGroomName, 0);
+    mirror(m_editBrideName, 1);
+    mirror(m_editPhone, 2);
+    mirror(m_editAddress, 3);
+    mirror(m_editPackagePrice, 8);
+    mirror(m_editTotalSpending, 12);
+
+    const auto mirrorDate = [this](QLineEdit* year, QLineEdit* month, QLineEdit* day, int column) {
+        for (QLineEdit* part : {year, month, day})
+            connect(part, &QLineEdit::textChanged, this, [this, year, month, day, column] {
+                WriteTypedCell(column, StoredForms::ListDateText(year->text(), month->text(), day->text()));
+            });
+    };
+    mirrorDate(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, 4);
+    mirrorDate(m_editShootYear, m_editShootMonth, m_editShootDay, 5);
+    mirrorDate(m_editApptYear, m_editApptMonth, m_editApptDay, 14);
+    for (QLineEdit* part : {m_editBirthYear, m_editBirthMonth, m_editBirthDay})
+        connect(part, &QLineEdit::textChanged, this, [this] {
+            WriteTypedCell(7,
+                           StoredForms::ListBirthdayText(m_editBirthMonth->text(), m_editBirthDay->text()));
+        });
+    connect(m_packageContentLimiter, &PlainTextLimiter::TextChanged, this,
+            [this] { WriteTypedCell(10, m_editPackageContent->toPlainText()); });
+
+    // Leaving any data edit writes the record; the hidden 编号 edit is never typed into.
+    for (QWidget* control : std::as_const(m_dataControls))
+        if (control != m_editRecordId && !qobject_cast<QComboBox*>(control))
+            control->installEventFilter(this);
+
+    // Only a pick by the user counts as a choice; selecting an entry by program raises nothing.
+    const auto choice = [this](QComboBox* combo, int column) {
+        connect(combo, &QComboBox::activated, this, [this, combo, column] { OnChoice(combo, column); });
+    };
+    choice(m_comboReceptionist, 6);
+    choice(m_comboPackage, 9);
+    choice(m_comboVip, 13);
+    choice(m_comboSatisfaction, 15);
+
+    connect(m_checkAllowEdit, &QCheckBox::clicked, this, &CRecordPanel::ShowSelectedRecord);
+    connect(m_buttonInsert, &QPushButton::clicked, this, &CRecordPanel::InsertRecord);
+}
+
+bool CRecordPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        SaveRecord();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Enter and Esc do nothing inside the panel (the multi-line edit takes Enter itself).
+void CRecordPanel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CRecordPanel::ShowSelectedRecord() {
+    if (m_pList->GetSelectedCount() != 1) {
+        EnableFields(false);
+        update();
+        return;
+    }
+    EnableFields(m_checkAllowEdit->isChecked());
+    const int row = m_pList->GetSelectionMark();
+    const auto cell = [this, row](int column) { return m_pList->GetItemText(row, column); };
+    const auto showDate = [](const QString& text, QLineEdit* year, QLineEdit* month, QLineEdit* day) {
+        const auto parts = StoredForms::SplitDateText(text);
+        SetTextWhole(year, parts[0]);
+        SetTextWhole(month, parts[1]);
+        SetTextWhole(day, parts[2]);
+    };
+    m_loading = 1;
+    SetTextWhole(m_editGroomName, cell(0));
+    SetTextWhole(m_editBrideName, cell(1));
+    SetTextWhole(m_editPhone, cell(2));
+    SetTextWhole(m_editAddress, cell(3));
+    showDate(cell(4), m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay);
+    showDate(cell(5), m_editShootYear, m_editShootMonth, m_editShootDay);
+    FillCombos();
+    SelectEntry(m_comboReceptionist, cell(6), true);
+    const auto birthday = StoredForms::SplitDateText(cell(7));
+    SetTextWhole(m_editBirthMonth, birthday[0]);
+    SetTextWhole(m_editBirthDay, birthday[1]);
+    SetTextWhole(m_editPackagePrice, cell(8));
+    SelectEntry(m_comboPackage, cell(9), true);
+    m_packageContentLimiter->SetTextWhole(cell(10));
+    SetTextWhole(m_editRecordId, cell(m_idColumn));
+    SetTextWhole(m_editTotalSpending, cell(12));
+    SelectEntry(m_comboVip, cell(13), false);
+    showDate(cell(14), m_editApptYear, m_editApptMonth, m_editApptDay);
+    SelectEntry(m_comboSatisfaction, cell(15), false);
+    m_loading = 0;
+    update();
+}
+
+// Selects the entry the search rule finds for `text`; a receptionist or package that is not in
+// the list goes in at the top first.
+void CRecordPanel::SelectEntry(QComboBox* combo, const QString& text, bool insertMissing) {
+    const auto entries = [combo] {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append(combo->itemText(i));
+        return texts;
+    };
+    if (insertMissing && StoredForms::FindPrefixEntry(entries(), text) < 0)
+        combo->insertItem(0, text);
+    combo->setCurrentIndex(StoredForms::FindPrefixEntry(entries(), text));
+}
+
+void CRecordPanel::EnableFields(bool enable) {
+    for (QWidget* control : std::as_const(m_dataControls))
+        control->setEnabled(enable);
+}
+
+void CRecordPanel::FillCombos() {
+    if (EnsureConnection() != 1)
+        return;
+    if (LoadChoices(m_comboReceptionist, "SELECT * FROM 接待小姐", "小姐名字"))
+        LoadChoices(m_comboPackage, "SELECT * FROM 套系名称", "套系名称");
+}
+
+// Each name goes in at the top, so the list shows the names in the reverse of the table's order.
+// 0 when the engine failed (it has said so); the names read until then stay.
+int CRecordPanel::LoadChoices(QComboBox* combo, const QString& statement, const QString& field) {
+    for (int i = combo->count() - 1; i >= 0; --i)
+        combo->removeItem(i);
+    if (!m_pDb->OpenRecordset(statement))
+        return 0;
+    const int count = m_pDb->GetRecordCount();
+    for (int i = 0; i < count; ++i) {
+        QString name;
+        if (!m_pDb->GetFieldText(field, name))
+            return 0;
+        combo->insertItem(0, name);
+        m_pDb->MoveNext();
+    }
+    // A list whose entries were just put in has nothing chosen.
+    combo->setCurrentIndex(-1);
+    return 1;
+}
+
+int CRecordPanel::EnsureConnection() {
+    return ::EnsureConnection(*m_pDb);
+}
+
+int CRecordPanel::MarkDirty() {
+    if (m_loading == 1)
+        return 0;
+    m_dirty = 1;
+    return 1;
+}
+
+void CRecordPanel::WriteTypedCell(int column, const QString& text) {
+    if (MarkDirty() == 1)
+        m_pList->SetItemText(m_pList->GetSelectionMark(), column, text);
+}
+
+void CRecordPanel::OnChoice(QComboBox* combo, int column) {
+    m_dirty = 1;
+    m_pList->SetItemText(m_pList->GetSelectionMark(), column, combo->currentText());
+    SaveRecord();
+}
+
+// Writes the record on show to its row of 列表 (main and mirror) when it has changes. Whatever
+// keeps the write from happening (no connection, an engine error) leaves the record marked
+// changed, so the next leave of a field tries again; a record that is no longer in the table
+// is not written and not brought back.
+void CRecordPanel::SaveRecord() {
+    if (m_dirty == 0)
+        return;
+    if (EnsureConnection() != 1)
+        return;
+    if (!m_pDb->OpenRecordset(kIdQuery, {m_editRecordId->text()}))
+        return;
+    if (m_pDb->GetRecordCount() >= 1 &&
+        !m_pDb->UpdateRecord(StoredForms::StoredColumns(), StoredForms::StoredValues(ControlTexts())))
+        return;
+    m_dirty = 0;
+}
+
+StoredForms::RecordTexts CRecordPanel::ControlTexts() const {
+    StoredForms::RecordTexts t;
+    t.groomName = m_editGroomName->text();
+    t.brideName = m_editBrideName->text();
+    t.phone = m_editPhone->text();
+    t.address = m_editAddress->text();
+    t.weddingYear = m_editWeddingYear->text();
+    t.weddingMonth = m_editWeddingMonth->text();
+    t.weddingDay = m_editWeddingDay->text();
+    t.shootYear = m_editShootYear->text();
+    t.shootMonth = m_editShootMonth->text();
+    t.shootDay = m_editShootDay->text();
+    t.receptionist = m_comboReceptionist->currentText();
+    t.birthMonth = m_editBirthMonth->text();
+    t.birthDay = m_editBirthDay->text();
+    t.packagePrice = m_editPackagePrice->text();
+    t.package = m_comboPackage->currentText();
+    t.packageContent = m_editPackageContent->toPlainText();
+    t.totalSpending = m_editTotalSpending->text();
+    t.vip = m_comboVip->currentText();
+    t.apptYear = m_editApptYear->text();
+    t.apptMonth = m_editApptMonth->text();
+    t.apptDay = m_editApptDay->text();
+    t.satisfaction = m_comboSatisfaction->currentText();
+    return t;
+}
+
+// The first row's `field` of a one-row query; an empty text when the table has no rows.
+int CRecordPanel::ReadFirstText(const QString& statement, const QString& field, QString& text) {
+    text.clear();
+    if (!m_pDb->OpenRecordset(statement))
+        return 0;
+    return m_pDb->GetRecordCount() < 1 || m_pDb->GetFieldText(field, text);
+}
+
+void CRecordPanel::InsertRecord() {
+    if (EnsureConnection() != 1) {
+        MessageService::Inform(this, "连接数据库失败！", ProgramInfo::ProgramName());
+        return;
+    }
+    QString receptionist = m_comboReceptionist->currentText();
+    if (receptionist.isEmpty() && !ReadFirstText("SELECT TOP 1 * FROM 接待小姐", "小姐名字", receptionist))
+        return;
+    QString package;
+    if (!ReadFirstText("SELECT TOP 1 * FROM 套系名称", "套系名称", package))
+        return;
+    if (!m_pDb->OpenRecordset("SELECT top 1 * FROM 列表") ||
+        !m_pDb->AddNewRecord({"小姐名字", "套系名称"}, {receptionist, package}))
+        return;
+    // The added row is the last of the result set.
+    while (m_pDb->MoveNext() == 1) {
+    }
+    m_pDb->MovePrevious();
+    QString id;
+    if (!m_pDb->GetFieldText("编号", id) || !m_pDb->OpenRecordset(kIdQuery, {id}))
+        return;
+    QStringList texts;
+    for (const QString& column : CListFillDlg::Columns()) {
+        QString text;
+        if (!m_pDb->GetFieldText(column, text))
+            return;
+        texts.append(StoredForms::NewRecordCellText(int(texts.size()), text));
+    }
+    m_pList->InsertTopItem(texts);
+    m_pList->SelectOnly(0);
+    // The list takes the focus before the panel is refilled: an edit that still had it saves the
+    // record shown until now, under that record's 编号.
+    m_pList->setFocus();
+    m_pList->SetSelectionMark(0);
+    ShowSelectedRecord();
+    EnableFields(true);
+    m_editGroomName->setFocus();
+}

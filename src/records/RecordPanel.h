@@ -1,0 +1,99 @@
+#pragma once
+
+#include "records/StoredForms.h"
+
+#include <QList>
+#include <QWidget>
+
+class CAccessDb;
+class CRecordList;
+class PlainTextLimiter;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The record editor on the main window's first tab. It shows the record of the single selected
+// list row, mirrors every keystroke into that row at once and writes the record to table 列表
+// when a field is left or an entry is chosen; it also adds new records. The list row is the
+// record in memory: the panel keeps no copy of its own.
+class CRecordPanel : public QWidget {
+    Q_OBJECT
+  public:
+    // The list and the connection are the main window's, lent for the panel's life.
+    CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent = nullptr);
+
+    // Fills the fields from the list row at the selection mark when exactly one row is selected;
+    // otherwise disables the fields and leaves their texts.
+    void ShowSelectedRecord();
+    // Enables or disables the 24 data controls; the check box and the button stay as they are.
+    void EnableFields(bool enable);
+    // Loads the receptionist and package choices from the database.
+    void FillCombos();
+    // 1 when the connection is open or could be opened.
+    int EnsureConnection();
+    // Adds a new record to 列表, puts it at the top of the list, selects it and opens it for typing.
+    void InsertRecord();
+
+    // 1 while the record on show has changes not yet written to 列表.
+    int Dirty() const { return m_dirty; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void CreateControls();
+    void ConnectHandlers();
+    QLineEdit* AddEdit(const char* name, int maxBytes, bool digitsOnly, QRect place);
+    QComboBox* AddCombo(const char* name, QRect place);
+    void Place(QWidget* widget, QRect place) const;
+
+    int MarkDirty();
+    void WriteTypedCell(int column, const QString& text);
+    void OnChoice(QComboBox* combo, int column);
+    void SelectEntry(QComboBox* combo, const QString& text, bool insertMissing);
+    int LoadChoices(QComboBox* combo, const QString& statement, const QString& field);
+    void SaveRecord();
+    StoredForms::RecordTexts ControlTexts() const;
+    int ReadFirstText(const QString& statement, const QString& field, QString& text);
+
+    CRecordList* m_pList;
+    CAccessDb* m_pDb;
+    int m_dirty = 0;
+    int m_loading = 0;
+    int m_idColumn = 0; // the list column of 编号, set at construction
+    double m_unitX = 0;
+    double m_unitY = 0;
+
+    QLineEdit* m_editRecordId = nullptr;
+    QLineEdit* m_editGroomName = nullptr;
+    QLineEdit* m_editBrideName = nullptr;
+    QLineEdit* m_editPhone = nullptr;
+    QLineEdit* m_editAddress = nullptr;
+    QLineEdit* m_editWeddingYear = nullptr;
+    QLineEdit* m_editWeddingMonth = nullptr;
+    QLineEdit* m_editWeddingDay = nullptr;
+    QLineEdit* m_editShootYear = nullptr;
+    QLineEdit* m_editShootMonth = nullptr;
+    QLineEdit* m_editShootDay = nullptr;
+    QComboBox* m_comboReceptionist = nullptr;
+    QLineEdit* m_editBirthYear = nullptr;
+    QLineEdit* m_editBirthMonth = nullptr;
+    QLineEdit* m_editBirthDay = nullptr;
+    QLineEdit* m_editPackagePrice = nullptr;
+    QComboBox* m_comboPackage = nullptr;
+    QPlainTextEdit* m_editPackageContent = nullptr;
+    PlainTextLimiter* m_packageContentLimiter = nullptr;
+    QLineEdit* m_editTotalSpending = nullptr;
+    QComboBox* m_comboVip = nullptr;
+    QLineEdit* m_editApptYear = nullptr;
+    QLineEdit* m_editApptMonth = nullptr;
+    QLineEdit* m_editApptDay = nullptr;
+    QComboBox* m_comboSatisfaction = nullptr;
+    QCheckBox* m_checkAllowEdit = nullptr;
+    QPushButton* m_buttonInsert = nullptr;
+
+    QList<QWidget*> m_dataControls; // the 24 controls EnableFields switches
+};

@@ -1,0 +1,829 @@
+#include "records/RecordPanel.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "records/ListFillDlg.h"
+#include "records/RecordList.h"
+#include "records/StoredForms.h"
+#include "support/TestDatabase.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kIdQuery = "SELECT * FROM 列表 WHERE 编号 = ?";
+
+// The 24 data controls of the editor, in tab order (the two hidden edits first and in place).
+const char* const kDataControls[] = {
+    "m_editRecordId",  "m_editGroomName",      "m_editBrideName",     "m_editPhone",
+    "m_editAddress",   "m_editWeddingYear",    "m_editWeddingMonth",  "m_editWeddingDay",
+    "m_editShootYear", "m_editShootMonth",     "m_editShootDay",      "m_comboReceptionist",
+    "m_editBirthYear", "m_editBirthMonth",     "m_editBirthDay",      "m_editPackagePrice",
+    "m_comboPackage",  "m_editPackageContent", "m_editTotalSpending", "m_comboVip",
+    "m_editApptYear",  "m_editApptMonth",      "m_editApptDay",       "m_comboSatisfaction"};
+
+// The edits a user can type into, in tab order.
+const char* const kVisibleEdits[] = {"m_editGroomName",    "m_editBrideName",      "m_editPhone",
+                                     "m_editAddress",      "m_editWeddingYear",    "m_editWeddingMonth",
+                                     "m_editWeddingDay",   "m_editShootYear",      "m_editShootMonth",
+                                     "m_editShootDay",     "m_editBirthMonth",     "m_editBirthDay",
+                                     "m_editPackagePrice", "m_editPackageContent", "m_editTotalSpending",
+                                     "m_editApptYear",     "m_editApptMonth",      "m_editApptDay"};
+
+// A record as the editor stores it, in the order of the fifteen stored columns.
+const QStringList kSample = {"张三",      "李四",   "13800138000", "北京路1号", "2005-10-7",
+                             "2006-3-15", "王小姐", "3-15",        "2999",      "经典套系",
+                             "相册两本",  "12000",  "VIP",         "2006-1-2",  "好"};
+
+// A record whose texts are all empty, which the editor itself never stores.
+const QStringList kBlank = QStringList(15, QString());
+
+QStringList With(QStringList values, const QString& column, const QString& value) {
+    values[StoredForms::StoredColumns().indexOf(column)] = value;
+    return values;
+}
+
+// Latin letters and digits as key presses; Chinese arrives from the input method as committed text.
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(c);
+            QApplication::sendEvent(widget, &event);
+        }
+    }
+}
+
+void ClearByKeys(QWidget* widget) {
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_Delete);
+}
+
+QString TextOf(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    return qobject_cast<QPlainTextEdit*>(widget)->toPlainText();
+}
+
+Message EngineError() {
+    return {"数据库操作失败!", ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
+}
+
+// The record editor with the record list above it in a dialog (as in the main window), on a real
+// encrypted database with its mirror attached.
+class RecordPanelTest : public ::testing::Test {
+  protected:
+    QString AddRecord(const QStringList& values) {
+        return db.AddRecord(db.DbPath(), StoredForms::StoredColumns(), values);
+    }
+
+    // Copies the database to the mirror, opens both, fills the list from 列表 (the highest
+    // 编号 at the top) and shows the window.
+    void Start() {
+        db.CopyToMirror();
+        access.SetMirrorPath(db.MirrorPath());
+        ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+        list = new CRecordList(&window);
+        panel = new CRecordPanel(list, &access, &window);
+        ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
+        for (int row = access.GetRecordCount(); row > 0; --row, access.MoveNext()) {
+            QStringList texts;
+            for (const QString& column : CListFillDlg::Columns()) {
+                QString text;
+                ASSERT_EQ(access.GetFieldText(column, text), 1);
+                texts.append(text);
+            }
+            list->InsertTopItem(texts);
+        }
+        list->setGeometry(0, 0, 900, 150);
+        panel->move(0, 160);
+        window.resize(panel->width() + 20, 170 + panel->height());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+    }
+
+    template <typename T> T* Child(const char* name) {
+        T* child = panel->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QLineEdit* Edit(const char* name) { return Child<QLineEdit>(name); }
+    QComboBox* Combo(const char* name) { return Child<QComboBox>(name); }
+    QPlainTextEdit* Content() { return Child<QPlainTextEdit>("m_editPackageContent"); }
+    QCheckBox* AllowBox() { return Child<QCheckBox>("m_checkAllowEdit"); }
+    QPushButton* InsertButton() { return Child<QPushButton>("m_buttonInsert"); }
+
+    // A click on a row, as the main window passes it on.
+    void ShowRow(int row) {
+        list->SelectOnly(row);
+        panel->ShowSelectedRecord();
+    }
+    void TickAllowEdit() { QTest::mouseClick(AllowBox(), Qt::LeftButton); }
+    // The list takes the focus, so the field that had it is left.
+    void Leave() { list->setFocus(); }
+
+    // The fifteen stored values of a record, read on a connection of their own.
+    QStringList Stored(const QString& path, const QString& id) {
+        CAccessDb reader;
+        if (!reader.Open(path, DatabasePassword()) || !reader.OpenRecordset(kIdQuery, {id}) ||
+            reader.GetRecordCount() != 1)
+            return {};
+        QStringList values;
+        for (const QString& column : StoredForms::StoredColumns()) {
+            QString text;
+            reader.GetFieldText(column, text);
+            values.append(text);
+        }
+        return values;
+    }
+    QStringList Ids(const QString& path) {
+        return db.Column(path, "SELECT * FROM 列表 ORDER BY 编号", "编号");
+    }
+    QStringList ListRow(int row) {
+        QStringList texts;
+        for (int c = 0; c < 16; ++c)
+            texts.append(list->GetItemText(row, c));
+        return texts;
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CAccessDb access;
+    QDialog window;
+    CRecordList* list = nullptr;
+    CRecordPanel* panel = nullptr;
+};
+
+TEST_F(RecordPanelTest, StartsEmptyWithTheChoicesLoadedAndNothingChosen) {
+    db.Exec(db.DbPath(), "INSERT INTO 接待小姐 (小姐名字) VALUES ('李娜')");
+    db.Exec(db.DbPath(), "INSERT INTO 套系名称 (套系名称) VALUES ('豪华套系')");
+    Start();
+
+    const auto entries = [](QComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append(combo->itemText(i));
+        return texts;
+    };
+    EXPECT_EQ(entries(Combo("m_comboReceptionist")), (QStringList{"李娜", "王小姐"}));
+    EXPECT_EQ(entries(Combo("m_comboPackage")), (QStringList{"豪华套系", "经典套系"}));
+    EXPECT_EQ(entries(Combo("m_comboVip")), (QStringList{"VIP", "非贵宾"}));
+    EXPECT_EQ(entries(Combo("m_comboSatisfaction")), (QStringList{"差", "非常好", "好", "一般"}));
+    for (const char* name : {"m_comboReceptionist", "m_comboPackage", "m_comboVip", "m_comboSatisfaction"}) {
+        EXPECT_EQ(Combo(name)->currentIndex(), -1) << name;
+        EXPECT_FALSE(Combo(name)->isEditable()) << name;
+    }
+    for (const char* name : kVisibleEdits)
+        EXPECT_EQ(TextOf(Child<QWidget>(name)), "") << name;
+    EXPECT_FALSE(AllowBox()->isChecked());
+    EXPECT_EQ(AllowBox()->text(), "允许修改");
+    EXPECT_EQ(InsertButton()->text(), "插入记录");
+    EXPECT_FALSE(Edit("m_editRecordId")->isVisible());
+    EXPECT_FALSE(Edit("m_editBirthYear")->isVisible());
+    EXPECT_TRUE(Edit("m_editGroomName")->isVisible());
+}
+
+TEST_F(RecordPanelTest, KeepsTheTemplateArrangementAndTabOrder) {
+    AddRecord(kSample);
+    Start();
+    const QFontMetrics metrics(panel->font());
+    const double ux = metrics.averageCharWidth() / 4.0;
+    const double uy = metrics.height() / 8.0;
+    EXPECT_EQ(Edit("m_editGroomName")->geometry(),
+              QRect(int(51 * ux), int(8 * uy), int(48 * ux), int(12 * uy)));
+    EXPECT_EQ(Content()->geometry(), QRect(int(203 * ux), int(48 * uy), int(76 * ux), int(26 * uy)));
+    EXPECT_EQ(InsertButton()->geometry(), QRect(int(391 * ux), int(46 * uy), int(40 * ux), int(26 * uy)));
+    EXPECT_EQ(panel->size(), QSize(int(439 * ux), int(92 * uy)));
+
+    TickAllowEdit();
+    ShowRow(0);
+    QStringList order;
+    QWidget* focus = Edit("m_editGroomName");
+    focus->setFocus();
+    for (int i = 0; i < 24 && focus; ++i) {
+        order.append(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    EXPECT_EQ(order, (QStringList{"m_editGroomName",      "m_editBrideName",     "m_editPhone",
+                                  "m_editAddress",        "m_editWeddingYear",   "m_editWeddingMonth",
+                                  "m_editWeddingDay",     "m_editShootYear",     "m_editShootMonth",
+                                  "m_editShootDay",       "m_comboReceptionist", "m_editBirthMonth",
+                                  "m_editBirthDay",       "m_editPackagePrice",  "m_comboPackage",
+                                  "m_editPackageContent", "m_editTotalSpending", "m_comboVip",
+                                  "m_editApptYear",       "m_editApptMonth",     "m_editApptDay",
+                                  "m_comboSatisfaction",  "m_checkAllowEdit",    "m_buttonInsert"}));
+}
+
+TEST_F(RecordPanelTest, ShowsTheSelectedRowInTheFields) {
+    const QString id = AddRecord(kSample);
+    Start();
+    ShowRow(0);
+
+    const auto text = [this](const char* name) { return TextOf(Child<QWidget>(name)); };
+    EXPECT_EQ(text("m_editGroomName"), "张三");
+    EXPECT_EQ(text("m_editBrideName"), "李四");
+    EXPECT_EQ(text("m_editPhone"), "13800138000");
+    EXPECT_EQ(text("m_editAddress"), "北京路1号");
+    EXPECT_EQ((QStringList{text("m_editWeddingYear"), text("m_editWeddingMonth"), text("m_editWeddingDay")}),
+              (QStringList{"2005", "10", "7"}));
+    EXPECT_EQ((QStringList{text("m_editShootYear"), text("m_editShootMonth"), text("m_editShootDay")}),
+              (QStringList{"2006", "3", "15"}));
+    EXPECT_EQ(Combo("m_comboReceptionist")->currentText(), "王小姐");
+    // A birthday cell gives month and day; the hidden year edit is left as it was.
+    EXPECT_EQ((QStringList{text("m_editBirthMonth"), text("m_editBirthDay")}), (QStringList{"3", "15"}));
+    EXPECT_EQ(text("m_editBirthYear"), "");
+    EXPECT_EQ(text("m_editPackagePrice"), "2999");
+    EXPECT_EQ(Combo("m_comboPackage")->currentText(), "经典套系");
+    EXPECT_EQ(text("m_editPackageContent"), "相册两本");
+    EXPECT_EQ(text("m_editRecordId"), id);
+    EXPECT_EQ(text("m_editTotalSpending"), "12000");
+    EXPECT_EQ(Combo("m_comboVip")->currentText(), "VIP");
+    EXPECT_EQ((QStringList{text("m_editApptYear"), text("m_editApptMonth"), text("m_editApptDay")}),
+              (QStringList{"2006", "1", "2"}));
+    EXPECT_EQ(Combo("m_comboSatisfaction")->currentText(), "好");
+    EXPECT_EQ(panel->Dirty(), 0);
+}
+
+TEST_F(RecordPanelTest, EmptiedFieldsAreStoredInTheirEmptyFormsInBothDatabases) {
+    const QString id = AddRecord(kSample);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+
+    for (const char* name : kVisibleEdits)
+        ClearByKeys(Child<QWidget>(name));
+    Leave();
+
+    const QStringList stored = {"-", "-",        "-", "-", "00-00-00", "00-00-00", "王小姐", "00-00",
+                                "0", "经典套系", "-", "0", "VIP",      "00-00-00", "好"};
+    EXPECT_EQ(Stored(db.DbPath(), id), stored);
+    EXPECT_EQ(Stored(db.MirrorPath(), id), stored);
+    // The list shows what was typed: empty texts, and dates with their empty parts.
+    EXPECT_EQ(ListRow(0), (QStringList{"", "", "", "", "--", "--", "王小姐", "-", "", "经典套系", "", id, "",
+                                       "VIP", "--", "好"}));
+    EXPECT_EQ(panel->Dirty(), 0);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+struct DateCase {
+    const char* name;
+    QString column;
+    QString cell;
+    QList<QPair<const char*, QString>> typing;
+    QString listText;
+    QString stored;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DateTyping : public RecordPanelTest, public ::testing::WithParamInterface<DateCase> {};
+
+// The list cell follows every keystroke; the table receives the stored form when the field is left.
+TEST_P(DateTyping, ShowsTheTypedPartsAndStoresZeroParts) {
+    const DateCase& c = GetParam();
+    const QString id = AddRecord(With(kSample, c.column, c.cell));
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    const int listColumn = CListFillDlg::Columns().indexOf(c.column);
+
+    for (const auto& [name, text] : c.typing) {
+        Edit(name)->setFocus();
+        Type(Edit(name), text);
+    }
+    EXPECT_EQ(list->GetItemText(0, listColumn), c.listText);
+
+    Leave();
+    EXPECT_EQ(Stored(db.DbPath(), id), With(kSample, c.column, c.stored));
+    EXPECT_EQ(Stored(db.MirrorPath(), id), With(kSample, c.column, c.stored));
+    EXPECT_EQ(list->GetItemText(0, listColumn), c.listText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, DateTyping,
+    ::testing::Values(
+        DateCase{"YearOnly", "佳期", "", {{"m_editWeddingYear", "2005"}}, "2005--", "2005-00-00"},
+        DateCase{"MonthAfterYear", "佳期", "2005--", {{"m_editWeddingMonth", "5"}}, "2005-5-", "2005-5-00"},
+        DateCase{"NoRangeCheck",
+                 "拍摄时间",
+                 "2006--",
+                 {{"m_editShootMonth", "13"}, {"m_editShootDay", "45"}},
+                 "2006-13-45",
+                 "2006-13-45"},
+        DateCase{"LeadingZerosAsTyped",
+                 "预约时间",
+                 "",
+                 {{"m_editApptYear", "2007"}, {"m_editApptMonth", "03"}, {"m_editApptDay", "07"}},
+                 "2007-03-07",
+                 "2007-03-07"},
+        DateCase{"BirthdayMonthOnly", "生日", "", {{"m_editBirthMonth", "3"}}, "3-", "3-00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordPanelTest, TypedTextGoesToTheListAtOnceAndToTheTableWhenTheFieldIsLeft) {
+    const QString id = AddRecord(kSample);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+
+    Edit("m_editAddress")->setFocus();
+    Type(Edit("m_editAddress"), "8号");
+    EXPECT_EQ(list->GetItemText(0, 3), "北京路1号8号");
+    EXPECT_EQ(panel->Dirty(), 1);
+    EXPECT_EQ(Stored(db.DbPath(), id), kSample);
+
+    Leave();
+    EXPECT_EQ(panel->Dirty(), 0);
+    EXPECT_EQ(Stored(db.DbPath(), id), With(kSample, "家庭地址", "北京路1号8号"));
+    EXPECT_EQ(Stored(db.MirrorPath(), id), With(kSample, "家庭地址", "北京路1号8号"));
+}
+
+TEST_F(RecordPanelTest, LeavingFieldsWithoutChangingThemWritesNothing) {
+    const QString id = AddRecord(kBlank);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+
+    // Tab through every field of the panel and back into the list.
+    QWidget* focus = Edit("m_editGroomName");
+    focus->setFocus();
+    for (int i = 0; i < 24; ++i) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    Leave();
+
+    // A write would have put the stored forms ("-", "00-00-00", ...) in place of the empty texts.
+    EXPECT_EQ(Stored(db.DbPath(), id), kBlank);
+    EXPECT_EQ(Stored(db.MirrorPath(), id), kBlank);
+    EXPECT_EQ(panel->Dirty(), 0);
+}
+
+struct LimitCase {
+    const char* name;
+    const char* edit;
+    QString typed;
+    QString kept;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TypingLimit : public RecordPanelTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(TypingLimit, StopsTypingAtTheLimit) {
+    const LimitCase& c = GetParam();
+    AddRecord(kBlank);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    auto* edit = Child<QWidget>(c.edit);
+
+    edit->setFocus();
+    Type(edit, c.typed);
+
+    EXPECT_EQ(TextOf(edit), c.kept);
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the focus stays in the field";
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        EXPECT_EQ(line->cursorPosition(), c.kept.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, TypingLimit,
+    ::testing::Values(
+        LimitCase{"FourChineseCharactersInEightBytes", "m_editGroomName", "张三李四王", "张三李四"},
+        LimitCase{"EightLatinLetters", "m_editBrideName", "abcdefghij", "abcdefgh"},
+        LimitCase{"ChineseAfterSevenBytes", "m_editGroomName", "abcdefg张", "abcdefg"},
+        LimitCase{"PhoneFiftyBytes", "m_editPhone", QString(60, '1'), QString(50, '1')},
+        LimitCase{"AddressHundredBytes", "m_editAddress", QString(60, u'路'), QString(50, u'路')},
+        LimitCase{"FourDigitYear", "m_editWeddingYear", "12345", "1234"},
+        LimitCase{"DigitsOnly", "m_editShootYear", "2a0b0-5", "2005"},
+        LimitCase{"TwoDigitMonth", "m_editApptMonth", "123", "12"},
+        LimitCase{"FiveDigitPrice", "m_editPackagePrice", "123456", "12345"},
+        LimitCase{"SixDigitTotal", "m_editTotalSpending", "1234567", "123456"},
+        LimitCase{"ChineseIntoADigitsField", "m_editBirthDay", "三1", "1"},
+        LimitCase{"PackageContent248Bytes", "m_editPackageContent", QString(250, 'x'), QString(248, 'x')},
+        LimitCase{"PackageContentChinese", "m_editPackageContent", QString(125, u'相'), QString(124, u'相')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PastedText : public RecordPanelTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(PastedText, IsCutToTheLimitAndToDigits) {
+    const LimitCase& c = GetParam();
+    AddRecord(kBlank);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    auto* edit = Child<QWidget>(c.edit);
+    QApplication::clipboard()->setText(c.typed);
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(TextOf(edit), c.kept);
+    EXPECT_EQ(list->GetItemText(0, 0), TextOf(Edit("m_editGroomName")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PastedText,
+    ::testing::Values(LimitCase{"ChineseName", "m_editGroomName", "王小明张三丰", "王小明张"},
+                      LimitCase{"YearFromMixedText", "m_editWeddingYear", "x1a2b3c4d5", "1234"},
+                      LimitCase{"PriceDigits", "m_editPackagePrice", "¥2,999元", "2999"},
+                      LimitCase{"PackageContent", "m_editPackageContent", QString(130, u'相'),
+                                QString(124, u'相')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A key refused at the limit changes nothing, so the record is not marked changed.
+TEST_F(RecordPanelTest, TypingIntoAFullFieldChangesNothing) {
+    const QStringList record = With(With(kSample, "佳期", "2005--"), "备注", QString(124, u'相'));
+    const QString id = AddRecord(record);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+
+    Edit("m_editWeddingYear")->setFocus();
+    Type(Edit("m_editWeddingYear"), "9");
+    EXPECT_EQ(Edit("m_editWeddingYear")->text(), "2005");
+    EXPECT_EQ(panel->Dirty(), 0);
+    Content()->setFocus();
+    Content()->moveCursor(QTextCursor::End);
+    Type(Content(), "x");
+    EXPECT_EQ(Content()->toPlainText(), QString(124, u'相'));
+    EXPECT_EQ(panel->Dirty(), 0);
+    Leave();
+
+    EXPECT_EQ(Stored(db.DbPath(), id), record);
+}
+
+// Only typing is held to the limits: a stored text longer than its field's limit is shown and
+// written back whole, and typing can shorten it but not lengthen it.
+TEST_F(RecordPanelTest, TextsLongerThanTheTypingLimitAreShownAndKeptWhole) {
+    const QString id = AddRecord(With(kSample, "新郎姓名", "欧阳娜娜娜"));
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    QLineEdit* groom = Edit("m_editGroomName");
+    EXPECT_EQ(groom->text(), "欧阳娜娜娜");
+
+    Edit("m_editPhone")->setFocus();
+    Type(Edit("m_editPhone"), "9");
+    Leave();
+    EXPECT_EQ(Stored(db.DbPath(), id),
+              With(With(kSample, "新郎姓名", "欧阳娜娜娜"), "联系电话", "138001380009"));
+
+    groom->setFocus();
+    groom->end(false);
+    Type(groom, "a");
+    EXPECT_EQ(groom->text(), "欧阳娜娜娜");
+    QTest::keyClick(groom, Qt::Key_Backspace);
+    EXPECT_EQ(groom->text(), "欧阳娜娜");
+    EXPECT_EQ(list->GetItemText(0, 0), "欧阳娜娜");
+}
+
+TEST_F(RecordPanelTest, EnterStartsANewLineInThePackageContentOnly) {
+    const QString id = AddRecord(kBlank);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+
+    Content()->setFocus();
+    Type(Content(), "a");
+    QTest::keyClick(Content(), Qt::Key_Return);
+    Type(Content(), "b");
+    EXPECT_EQ(Content()->toPlainText(), "a\nb");
+    EXPECT_EQ(list->GetItemText(0, 10), "a\nb");
+    Leave();
+    StoredForms::RecordTexts typed;
+    typed.packageContent = "a\nb";
+    EXPECT_EQ(Stored(db.DbPath(), id), StoredForms::StoredValues(typed));
+
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        Edit("m_editGroomName")->setFocus();
+        QTest::keyClick(Edit("m_editGroomName"), Qt::Key(key));
+    }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(list->GetItemCount(), 1) << "Enter inserted no record";
+}
+
+TEST_F(RecordPanelTest, ReceptionistCellHoldingTheStartOfALongerNameSelectsTheLongerName) {
+    db.Exec(db.DbPath(), "INSERT INTO 接待小姐 (小姐名字) VALUES ('李娜娜')");
+    const QString id = AddRecord(With(kSample, "小姐名字", "李娜"));
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+
+    EXPECT_EQ(Combo("m_comboReceptionist")->currentText(), "李娜娜");
+    EXPECT_EQ(Combo("m_comboReceptionist")->count(), 2);
+
+    Edit("m_editPhone")->setFocus();
+    Type(Edit("m_editPhone"), "9");
+    Leave();
+    EXPECT_EQ(Stored(db.DbPath(), id), With(With(kSample, "小姐名字", "李娜娜"), "联系电话", "138001380009"));
+    EXPECT_EQ(list->GetItemText(0, 6), "李娜") << "a save does not touch the list";
+}
+
+TEST_F(RecordPanelTest, NamesNotInTheListsGoInAtTheTopAndAreSelected) {
+    AddRecord(With(With(kSample, "小姐名字", "赵敏"), "套系名称", "婚纱套系"));
+    Start();
+    ShowRow(0);
+
+    for (const auto& [name, text] :
+         {std::pair{"m_comboReceptionist", "赵敏"}, std::pair{"m_comboPackage", "婚纱套系"}}) {
+        EXPECT_EQ(Combo(name)->count(), 2) << name;
+        EXPECT_EQ(Combo(name)->itemText(0), text) << name;
+        EXPECT_EQ(Combo(name)->currentIndex(), 0) << name;
+    }
+}
+
+struct ChoiceCase {
+    const char* name;
+    QString column;
+    QString cell;
+    const char* combo;
+    int index;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChoiceShown : public RecordPanelTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceShown, SelectsTheEntryTheSearchFinds) {
+    const ChoiceCase& c = GetParam();
+    AddRecord(With(kSample, c.column, c.cell));
+    Start();
+    ShowRow(0);
+    EXPECT_EQ(Combo(c.combo)->currentIndex(), c.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ChoiceShown,
+    ::testing::Values(ChoiceCase{"SatisfactionNoMatch", "满意度", "很差", "m_comboSatisfaction", -1},
+                      ChoiceCase{"SatisfactionEmpty", "满意度", "", "m_comboSatisfaction", -1},
+                      ChoiceCase{"SatisfactionPrefix", "满意度", "非常", "m_comboSatisfaction", 1},
+                      ChoiceCase{"SatisfactionFirstEntryLast", "满意度", "差", "m_comboSatisfaction", 0},
+                      ChoiceCase{"VipWithoutRegardToCase", "vip", "vip", "m_comboVip", 0},
+                      ChoiceCase{"NotVip", "vip", "非贵宾", "m_comboVip", 1},
+                      ChoiceCase{"VipEmpty", "vip", "", "m_comboVip", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordPanelTest, AChoiceOfTheUserIsWrittenAtOnce) {
+    const QString id = AddRecord(kSample);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+
+    QComboBox* satisfaction = Combo("m_comboSatisfaction");
+    satisfaction->setFocus();
+    QTest::keyClick(satisfaction, Qt::Key_Down);
+
+    EXPECT_EQ(satisfaction->currentText(), "一般");
+    EXPECT_EQ(list->GetItemText(0, 15), "一般");
+    EXPECT_EQ(Stored(db.DbPath(), id), With(kSample, "满意度", "一般"));
+    EXPECT_EQ(Stored(db.MirrorPath(), id), With(kSample, "满意度", "一般"));
+    EXPECT_EQ(panel->Dirty(), 0);
+}
+
+TEST_F(RecordPanelTest, TwoSelectedRowsDisableTheFieldsAndKeepTheirTexts) {
+    AddRecord(With(kSample, "新郎姓名", "甲"));
+    AddRecord(With(kSample, "新郎姓名", "乙"));
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    ASSERT_EQ(Edit("m_editGroomName")->text(), "乙");
+
+    list->selectionModel()->select(list->model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    panel->ShowSelectedRecord();
+
+    for (const char* name : kDataControls)
+        EXPECT_FALSE(Child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(AllowBox()->isEnabled());
+    EXPECT_TRUE(InsertButton()->isEnabled());
+    EXPECT_EQ(Edit("m_editGroomName")->text(), "乙");
+}
+
+TEST_F(RecordPanelTest, AllowEditBoxDecidesWhetherTheFieldsAreEnabled) {
+    AddRecord(kSample);
+    Start();
+    ShowRow(0);
+    for (const char* name : kDataControls)
+        EXPECT_FALSE(Child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(Edit("m_editGroomName")->text(), "张三");
+
+    list->SetItemText(0, 0, "王五");
+    TickAllowEdit();
+    for (const char* name : kDataControls)
+        EXPECT_TRUE(Child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(Edit("m_editGroomName")->text(), "王五") << "the record is shown again";
+
+    TickAllowEdit();
+    EXPECT_FALSE(Edit("m_editGroomName")->isEnabled());
+    panel->EnableFields(false);
+    EXPECT_TRUE(AllowBox()->isEnabled());
+    EXPECT_TRUE(InsertButton()->isEnabled());
+}
+
+TEST_F(RecordPanelTest, InsertIntoAnEmptyTableOpensTheNewRecordForTyping) {
+    db.Exec(db.DbPath(), "INSERT INTO 接待小姐 (小姐名字) VALUES ('李娜')");
+    Start();
+    ASSERT_FALSE(AllowBox()->isChecked());
+
+    QTest::mouseClick(InsertButton(), Qt::LeftButton);
+
+    const QStringList ids = Ids(db.DbPath());
+    ASSERT_EQ(ids.size(), 1);
+    EXPECT_EQ(Ids(db.MirrorPath()), ids);
+    // Nothing was chosen, so the first receptionist of the table is taken; the package is always the first.
+    const QStringList stored = {"-", "-",        "-", "-", "00-00-00", "00-00-00", "王小姐", "00-00",
+                                "0", "经典套系", "-", "0", "",         "00-00-00", ""};
+    EXPECT_EQ(Stored(db.DbPath(), ids[0]), stored);
+    EXPECT_EQ(Stored(db.MirrorPath(), ids[0]), stored);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(ListRow(0), (QStringList{"", "", "", "", "00-00-00", "00-00-00", "王小姐", "00-00", "0",
+                                       "经典套系", "", ids[0], "0", "", "00-00-00", ""}));
+    EXPECT_EQ(list->SelectedRows(), QList<int>{0});
+    EXPECT_EQ(list->GetSelectionMark(), 0);
+    for (const char* name : kDataControls)
+        EXPECT_TRUE(Child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(QApplication::focusWidget(), Edit("m_editGroomName"));
+    EXPECT_EQ(Edit("m_editGroomName")->text(), "");
+    EXPECT_EQ(Edit("m_editRecordId")->text(), ids[0]);
+    EXPECT_EQ(Combo("m_comboReceptionist")->currentText(), "王小姐");
+    EXPECT_EQ(panel->Dirty(), 0);
+
+    // The first leave writes the panel's stored forms.
+    Type(Edit("m_editGroomName"), "Tom");
+    Leave();
+    EXPECT_EQ(Stored(db.DbPath(), ids[0]), With(stored, "新郎姓名", "Tom"));
+}
+
+TEST_F(RecordPanelTest, InsertTakesTheReceptionistShownAndWritesThePendingChangeFirst) {
+    db.Exec(db.DbPath(), "INSERT INTO 接待小姐 (小姐名字) VALUES ('李娜')");
+    db.Exec(db.DbPath(), "INSERT INTO 套系名称 (套系名称) VALUES ('豪华套系')");
+    const QString shown = AddRecord(With(With(kSample, "小姐名字", "李娜"), "套系名称", "豪华套系"));
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    Edit("m_editGroomName")->setFocus();
+    Type(Edit("m_editGroomName"), "X");
+
+    // As from the menu, while the name edit still has the focus.
+    panel->InsertRecord();
+
+    EXPECT_EQ(Stored(db.DbPath(), shown),
+              With(With(With(kSample, "小姐名字", "李娜"), "套系名称", "豪华套系"), "新郎姓名", "张三X"));
+    const QStringList ids = Ids(db.DbPath());
+    ASSERT_EQ(ids.size(), 2);
+    const QStringList added = Stored(db.DbPath(), ids[1]);
+    ASSERT_EQ(added.size(), 15);
+    EXPECT_EQ(added[6], "李娜");
+    EXPECT_EQ(added[9], "经典套系");
+    EXPECT_EQ(Stored(db.MirrorPath(), ids[1]), added);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 11), ids[1]);
+    EXPECT_EQ(list->GetItemText(1, 0), "张三X");
+    EXPECT_EQ(list->SelectedRows(), QList<int>{0});
+    EXPECT_EQ(Edit("m_editRecordId")->text(), ids[1]);
+}
+
+TEST_F(RecordPanelTest, InsertWithNoReceptionistsOrPackagesTakesEmptyTexts) {
+    db.Exec(db.DbPath(), "DELETE FROM 接待小姐");
+    db.Exec(db.DbPath(), "DELETE FROM 套系名称");
+    Start();
+
+    QTest::mouseClick(InsertButton(), Qt::LeftButton);
+
+    EXPECT_TRUE(messages.messages.isEmpty());
+    const QStringList ids = Ids(db.DbPath());
+    ASSERT_EQ(ids.size(), 1);
+    const QStringList added = Stored(db.DbPath(), ids[0]);
+    ASSERT_EQ(added.size(), 15);
+    EXPECT_EQ(added[6], "");
+    EXPECT_EQ(added[9], "");
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 11), ids[0]);
+    EXPECT_EQ(QApplication::focusWidget(), Edit("m_editGroomName"));
+}
+
+TEST_F(RecordPanelTest, InsertWithoutAConnectionSaysSoAndAddsNothing) {
+    Start();
+    access.Close();
+    QFile::remove(db.DbPath());
+
+    QTest::mouseClick(InsertButton(), Qt::LeftButton);
+
+    EXPECT_EQ(messages.messages, (QList<Message>{{"没有找到数据库!", ProgramInfo::ProgramName(),
+                                                  MessageButtons::Ok, MessageIcon::Exclamation},
+                                                 {"连接数据库失败！", ProgramInfo::ProgramName(),
+                                                  MessageButtons::Ok, MessageIcon::None}}));
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(RecordPanelTest, ARecordDeletedMeanwhileIsNeitherWrittenNorBroughtBack) {
+    const QString id = AddRecord(kSample);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    Edit("m_editGroomName")->setFocus();
+    Type(Edit("m_editGroomName"), "X");
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        db.Exec(path, "DELETE FROM 列表 WHERE 编号 = ?", {id});
+
+    Leave();
+
+    EXPECT_TRUE(Ids(db.DbPath()).isEmpty());
+    EXPECT_TRUE(Ids(db.MirrorPath()).isEmpty());
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(panel->Dirty(), 0);
+}
+
+TEST_F(RecordPanelTest, ASaveWithoutAConnectionKeepsTheChangeForTheNextLeave) {
+    const QString id = AddRecord(kSample);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    access.Close();
+    const QString saved = db.ProgramDir() + "/saved.mdb";
+    QFile::rename(db.DbPath(), saved);
+    Edit("m_editGroomName")->setFocus();
+    Type(Edit("m_editGroomName"), "X");
+
+    Leave();
+    EXPECT_EQ(messages.Texts(), QStringList{"没有找到数据库!"});
+    EXPECT_EQ(panel->Dirty(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "张三X");
+
+    QFile::rename(saved, db.DbPath());
+    Edit("m_editPhone")->setFocus();
+    Leave();
+    EXPECT_EQ(panel->Dirty(), 0);
+    EXPECT_EQ(Stored(db.DbPath(), id), With(kSample, "新郎姓名", "张三X"));
+    EXPECT_EQ(Stored(db.MirrorPath(), id), With(kSample, "新郎姓名", "张三X"));
+}
+
+struct FailureCase {
+    const char* name;
+    QString mirrorStatement;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EngineErrorOnSave : public RecordPanelTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// The engine's error is shown once per attempt; the typed text stays in the list row and the
+// record stays marked changed, so the next leave tries again.
+TEST_P(EngineErrorOnSave, IsReportedAndTheChangeIsKept) {
+    AddRecord(kSample);
+    Start();
+    TickAllowEdit();
+    ShowRow(0);
+    db.Exec(db.MirrorPath(), GetParam().mirrorStatement);
+    Edit("m_editGroomName")->setFocus();
+    Type(Edit("m_editGroomName"), "X");
+
+    Leave();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(EngineError().text))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].caption, EngineError().caption);
+    EXPECT_EQ(panel->Dirty(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "张三X");
+    EXPECT_EQ(Edit("m_editGroomName")->text(), "张三X");
+
+    Edit("m_editPhone")->setFocus();
+    Leave();
+    EXPECT_EQ(messages.messages.size(), 2) << "the next leave tries again";
+    EXPECT_EQ(panel->Dirty(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirror, EngineErrorOnSave,
+                         ::testing::Values(FailureCase{"TableGone", "DROP TABLE 列表"},
+                                           FailureCase{"RowGone", "DELETE FROM 列表"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "records/StoredForms.h"
+#include "records/LimitedTextValidator.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace StoredForms;
+
+struct SplitCase {
+    const char* name;
+    QString text;
+    QStringList parts;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SplitDate : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitDate, GivesThreeParts) {
+    const auto parts = SplitDateText(GetParam().text);
+    EXPECT_EQ((QStringList{parts[0], parts[1], parts[2]}), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitDate,
+    ::testing::Values(SplitCase{"FullDate", "2005-10-7", {"2005", "10", "7"}},
+                      SplitCase{"ZeroFilled", "2005-03-07", {"2005", "03", "07"}},
+                      SplitCase{"EmptyStoredDate", "00-00-00", {"00", "00", "00"}},
+                      SplitCase{"Birthday", "3-15", {"3", "15", ""}}, SplitCase{"Empty", "", {"", "", ""}},
+                      SplitCase{"LoneDash", "-", {"", "", ""}},
+                      SplitCase{"YearTypedAlone", "2005--", {"2005", "", ""}},
+                      SplitCase{"DayWithoutMonth", "2005--7", {"2005", "", "7"}},
+                      SplitCase{"NoDash", "2005", {"2005", "", ""}},
+                      // Texts the editor never writes are kept whole, so a save gives them back.
+                      SplitCase{"MoreThanThreeParts", "1-2-3-4", {"1", "2", "3-4"}},
+                      SplitCase{"LongPart", "20051-1-1", {"20051", "1", "1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StoredCase {
+    const char* name;
+    RecordTexts texts;
+    QStringList values;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoredRecord : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredRecord, GivesTheFifteenStoredValues) {
+    EXPECT_EQ(StoredValues(GetParam().texts), GetParam().values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, StoredRecord,
+    ::testing::Values(StoredCase{"AllEmpty",
+                                 {},
+                                 {"-", "-", "-", "-", "00-00-00", "00-00-00", "", "00-00", "0", "", "-", "0",
+                                  "", "00-00-00", ""}},
+                      StoredCase{
+                          "AllFilled",
+                          {"张三",   "李四", "13800",  "北京路1号", "2005", "10",    "7",        "2005",
+                           "03",     "07",   "王小姐", "3",         "15",   "2999",  "经典套系", "相册\n两本",
+                           "123456", "VIP",  "2006",   "1",         "2",    "非常好"},
+                          {"张三", "李四", "13800", "北京路1号", "2005-10-7", "2005-03-07", "王小姐", "3-15",
+                           "2999", "经典套系", "相册\n两本", "123456", "VIP", "2006-1-2", "非常好"}},
+                      StoredCase{"YearOnly",
+                                 [] {
+                                     RecordTexts t;
+                                     t.weddingYear = "2005";
+                                     t.birthDay = "9";
+                                     t.apptMonth = "12";
+                                     return t;
+                                 }(),
+                                 {"-", "-", "-", "-", "2005-00-00", "00-00-00", "", "00-9", "0", "", "-", "0",
+                                  "", "00-12-00", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoredColumns, AreTheFifteenColumnsButTheKeyInListOrder) {
+    EXPECT_EQ(StoredColumns(), (QStringList{"新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期",
+                                            "拍摄时间", "小姐名字", "生日", "套系金额", "套系名称", "备注",
+                                            "前后期消费总额", "vip", "预约时间", "满意度"}));
+}
+
+TEST(ListDateText, ShowsThePartsAsTheyStand) {
+    EXPECT_EQ(ListDateText("2005", "", ""), "2005--");
+    EXPECT_EQ(ListDateText("2005", "5", ""), "2005-5-");
+    EXPECT_EQ(ListDateText("", "", ""), "--");
+    EXPECT_EQ(ListBirthdayText("3", ""), "3-");
+    EXPECT_EQ(ListBirthdayText("", ""), "-");
+}
+
+TEST(NewRecordCellText, ShowsTheStoredDashEmptyInTheTextColumnsOnly) {
+    for (int column : {0, 1, 2, 3, 10})
+        EXPECT_EQ(NewRecordCellText(column, "-"), "") << column;
+    for (int column : {4, 6, 7, 8, 9, 11, 12, 13, 14, 15})
+        EXPECT_EQ(NewRecordCellText(column, "-"), "-") << column;
+    EXPECT_EQ(NewRecordCellText(0, "张三"), "张三");
+    EXPECT_EQ(NewRecordCellText(4, "00-00-00"), "00-00-00");
+}
+
+struct SearchCase {
+    const char* name;
+    QStringList entries;
+    QString text;
+    int index;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrefixSearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(PrefixSearch, FindsTheEntry) {
+    EXPECT_EQ(FindPrefixEntry(GetParam().entries, GetParam().text), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PrefixSearch,
+    ::testing::Values(SearchCase{"StartsAtTheSecondEntry", {"王小姐", "王小姐二", "李娜"}, "王小姐", 1},
+                      SearchCase{"WrapsToTheFirstEntry", {"王小姐", "李娜", "张敏"}, "王", 0},
+                      SearchCase{"FirstMatchAfterTheFirstEntryWins", {"a", "b", "ab", "abc"}, "a", 2},
+                      SearchCase{"PrefixOfALongerName", {"张敏", "李娜娜"}, "李娜", 1},
+                      SearchCase{"LettersWithoutRegardToCase", {"VIP", "非贵宾"}, "vip", 0},
+                      SearchCase{"OnlyEntry", {"王小姐"}, "王小姐", 0},
+                      SearchCase{"NoEntryBeginsWithIt", {"非常好", "好", "一般", "差"}, "很差", -1},
+                      SearchCase{"LongerThanEveryEntry", {"好"}, "好极了", -1},
+                      SearchCase{"EmptyList", {}, "王", -1},
+                      SearchCase{"EmptyTextBeginsNone", {"VIP", "非贵宾"}, "", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LimitCase {
+    const char* name;
+    QString input;
+    int cursor;
+    int maxBytes;
+    bool digitsOnly;
+    int shownBytes;
+    QString text;
+    int keptCursor;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LimitTypedTextRule : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LimitTypedTextRule, KeepsTheTextWithinTheLimit) {
+    const LimitCase& c = GetParam();
+    const LimitedText kept = LimitTypedText(c.input, c.cursor, c.maxBytes, c.digitsOnly, c.shownBytes);
+    EXPECT_EQ(kept.text, c.text);
+    EXPECT_EQ(kept.cursor, c.keptCursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, LimitTypedTextRule,
+    ::testing::Values(
+        LimitCase{"WithinTheLimit", "张三李四", 4, 8, false, 6, "张三李四", 4},
+        LimitCase{"FifthChineseCharacterStops", "张三李四王", 5, 8, false, 8, "张三李四", 4},
+        LimitCase{"ChineseCharacterDoesNotFitInOneByte", "abcdefg张", 8, 8, false, 7, "abcdefg", 7},
+        LimitCase{"FifthDigitStops", "12345", 5, 4, true, 4, "1234", 4},
+        LimitCase{"DigitTypedInTheMiddleStops", "12534", 3, 4, true, 4, "1234", 2},
+        LimitCase{"LetterInADigitsField", "20a", 3, 4, true, 2, "20", 2},
+        LimitCase{"PasteCutToDigits", "1a2b3", 5, 4, true, 0, "123", 3},
+        LimitCase{"PasteCutToDigitsAndLimit", "x1a2b3c4d5", 10, 4, true, 0, "1234", 4},
+        LimitCase{"PasteCutToTheRoomLeft", "axyzb", 4, 4, false, 2, "axyb", 3},
+        LimitCase{"PasteOfChineseCutBetweenCharacters", "王小明张三丰", 6, 8, false, 0, "王小明张", 4},
+        LimitCase{"PairOfSurrogatesIsOneCharacter", "abcde\U0001F600", 7, 8, false, 5, "abcde", 5},
+        // A text set longer than the limit may be shortened but not lengthened.
+        LimitCase{"LongTextShownKeepsItsLength", "abcdefghiXj", 10, 8, false, 10, "abcdefghij", 9},
+        LimitCase{"DeletingFromALongTextIsKept", "abcdefghi", 9, 8, false, 10, "abcdefghi", 9},
+        LimitCase{"InsertNotAtTheCursorCutAtTheEnd", "abcdef", 0, 4, false, 0, "abcd", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
