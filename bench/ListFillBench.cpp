@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Database();
-    return RunWithRatios(argc, argv, {{"fill 100,000 rows through CListFillDlg vs reading them through CAccessDb",
-                                       {"FillThroughListFillDlg/min_time:2.000", "ReadThroughAccessDb/min_time:2.000"}}});
+    return RunWithRatios(argc, argv,
+                         {{"fill 100,000 rows through CListFillDlg vs reading them through CAccessDb",
+                           {"FillThroughListFillDlg/min_time:2.000", "ReadThroughAccessDb/min_time:2.000"}}});
 }

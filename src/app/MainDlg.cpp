@@ -154,7 +154,8 @@ void CMainDlg::SetupListAndTabs() {
 
 void CMainDlg::FillList() {
     m_list->DeleteAllItems();
-    if (m_recordPanel->EnsureConnection() != 1 || !m_db.OpenRecordset("SELECT TOP 100 * FROM 列表 ORDER BY 编号"))
+    if (m_recordPanel->EnsureConnection() != 1 ||
+        !m_db.OpenRecordset("SELECT TOP 100 * FROM 列表 ORDER BY 编号"))
         return;
     CListFillDlg fill(CListFillDlg::LISTFILL_FILL, &m_db, m_list, this);
     fill.DoModal();

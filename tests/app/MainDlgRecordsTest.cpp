@@ -19,10 +19,11 @@ namespace {
 
 // The main window after the login: database and mirror open, the first records in the list.
 class MainDlgRecordsTest : public ::testing::Test {
-protected:
+  protected:
     void Start(int records) {
         for (int i = 1; i <= records; ++i)
-            db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额"}, {"郎" + QString::number(i), QString::number(i * 100)});
+            db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额"},
+                         {"郎" + QString::number(i), QString::number(i * 100)});
         window.CreateControls();
         window.RefreshMirror();
         window.FillList();
@@ -44,7 +45,8 @@ protected:
     // Opens the list's context menu and chooses the item at `path` (a submenu's text, then an item).
     void ContextMenu(const QStringList& path) {
         ChooseInPopup(path);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40), window.m_list->mapToGlobal(QPoint(20, 40)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40),
+                                window.m_list->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(window.m_list->viewport(), &event);
     }
     static void ChooseInPopup(QStringList path) {
@@ -83,7 +85,8 @@ TEST_F(MainDlgRecordsTest, TheListShowsTheFirstHundredRecordsHighestFirst) {
 TEST_F(MainDlgRecordsTest, DeleteAsksFirstAndNeedsASelection) {
     Start(4);
     QTest::keyClick(window.m_list, Qt::Key_Delete);
-    const Message noSelection{"未选定记录！", ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
+    const Message noSelection{"未选定记录！", ProgramInfo::ProgramName(), MessageButtons::Ok,
+                              MessageIcon::None};
     EXPECT_EQ(messages.messages, QList<Message>{noSelection});
 
     messages.messages.clear();
@@ -96,7 +99,8 @@ TEST_F(MainDlgRecordsTest, DeleteAsksFirstAndNeedsASelection) {
 
     QTest::keyClick(window.m_list, Qt::Key_Delete); // answered OK
     EXPECT_EQ(Ids(), (QStringList{"4", "2", "1"}));
-    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表 ORDER BY 编号", "编号"), (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表 ORDER BY 编号", "编号"),
+              (QStringList{"1", "2", "4"}));
 }
 
 TEST_F(MainDlgRecordsTest, ContextMenuDeleteWithoutSelectionShowsTheMessage) {
@@ -104,7 +108,8 @@ TEST_F(MainDlgRecordsTest, ContextMenuDeleteWithoutSelectionShowsTheMessage) {
     window.m_list->clearSelection();
     ContextMenu({"删除(&D)"});
     EXPECT_EQ(messages.Texts(), QStringList{"未选定记录！"});
-    for (auto& m : messages.messages) fprintf(stderr, "MSG [%s] [%s]\n", qPrintable(m.text), qPrintable(m.caption));
+    for (auto& m : messages.messages)
+        fprintf(stderr, "MSG [%s] [%s]\n", qPrintable(m.text), qPrintable(m.caption));
 }
 
 TEST_F(MainDlgRecordsTest, SortDirectionFlipsOnTheSameColumnAndCarriesOver) {

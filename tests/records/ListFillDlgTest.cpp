@@ -1,6 +1,6 @@
+#include "records/ListFillDlg.h"
 #include "common/MessageService.h"
 #include "db/AccessDb.h"
-#include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -13,10 +13,11 @@
 namespace {
 
 class ListFillDlgTest : public ::testing::Test {
-protected:
+  protected:
     void AddRecords(int count) {
         for (int i = 1; i <= count; ++i)
-            db.AddRecord(db.DbPath(), {"新郎姓名", "家庭地址"}, {i == 1 ? "-" : "郎" + QString::number(i), "地址"});
+            db.AddRecord(db.DbPath(), {"新郎姓名", "家庭地址"},
+                         {i == 1 ? "-" : "郎" + QString::number(i), "地址"});
     }
     void OpenWithMirror() {
         db.CopyToMirror();
