@@ -90,7 +90,7 @@ QString CDate(const QString& text) {
     const int day = Part(parts[2], &ok);
     if (!ok || year == 0)
         return {};
-    // Two-digit years read as the original engine reads them: 00..29 this century, 30..99 the last.
+    // Two-digit years: 00..29 are this century, 30..99 the last.
     if (parts[0].size() <= 2)
         year += year < 30 ? 2000 : 1900;
     const QDate date(year, month, day);

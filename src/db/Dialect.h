@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The program writes its statements in the dialect of its original database engine
+// The program writes its statements in a dialect of its own
 // (SELECT TOP n, true, cdate(...)); these functions turn them into SQLite statements.
 namespace Dialect {
 

@@ -40,7 +40,7 @@ bool SqlConnection::Open(const QString& path, const QString& password, Mode mode
 
 bool SqlConnection::OpenKeyed(const QString& path, const QByteArray& key, Mode mode) {
     Close();
-    // An empty file would open as an empty database; the original engine refuses it.
+    // An empty file would open as an empty database; it holds no customer data, so it is refused.
     if (mode == Mode::OpenExisting && QFileInfo(path).exists() && QFileInfo(path).size() == 0)
         return SetError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
     const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);

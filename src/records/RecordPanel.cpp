@@ -1,5 +1,7 @@
 #include "records/RecordPanel.h"
 
+#include <algorithm>
+
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
@@ -26,6 +28,10 @@ constexpr int kTemplateWidth = 439;
 constexpr int kTemplateHeight = 92;
 // A drop-down list's template height is that of its opened list; closed it is as high as an edit.
 constexpr int kComboHeight = 12;
+// The main window's panel area and the lowest edge of the panel's controls, in dialog units.
+constexpr int kPanelHeight = 122;
+constexpr int kLowestEdge = 77;
+constexpr double kMinUnitX = 2.3;
 
 } // namespace
 
@@ -33,9 +39,12 @@ CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
     : QWidget(parent), m_pList(list), m_pDb(db) {
     // Dialog units of the panel's font: a quarter of the average character width across, an
     // eighth of the character height down.
+    // The rows are kept within the 122 pixels the main window gives its panels (the lowest
+    // control ends 76 units down).
     const QFontMetrics metrics(font());
-    m_unitX = metrics.averageCharWidth() / 4.0;
-    m_unitY = metrics.height() / 8.0;
+    // Across, a little wider than the font alone asks, so four digits fit the year edits.
+    m_unitX = std::max(metrics.averageCharWidth() / 4.0, kMinUnitX);
+    m_unitY = std::min(metrics.height() / 8.0, kPanelHeight / double(kLowestEdge));
     resize(int(kTemplateWidth * m_unitX), int(kTemplateHeight * m_unitY));
     CreateControls();
     ConnectHandlers();

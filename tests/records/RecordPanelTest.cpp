@@ -8,6 +8,8 @@
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
+#include "support/Typing.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -56,18 +58,6 @@ QStringList With(QStringList values, const QString& column, const QString& value
     return values;
 }
 
-// Latin letters and digits as key presses; Chinese arrives from the input method as committed text.
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, c.toLatin1());
-        } else {
-            QInputMethodEvent event;
-            event.setCommitString(c);
-            QApplication::sendEvent(widget, &event);
-        }
-    }
-}
 
 void ClearByKeys(QWidget* widget) {
     widget->setFocus();
@@ -204,8 +194,9 @@ TEST_F(RecordPanelTest, KeepsTheTemplateArrangementAndTabOrder) {
     AddRecord(kSample);
     Start();
     const QFontMetrics metrics(panel->font());
-    const double ux = metrics.averageCharWidth() / 4.0;
-    const double uy = metrics.height() / 8.0;
+    // Units of the font, at least 2.3 pixels across, and rows that fit the 122-pixel panel area.
+    const double ux = std::max(metrics.averageCharWidth() / 4.0, 2.3);
+    const double uy = std::min(metrics.height() / 8.0, 122.0 / 77);
     EXPECT_EQ(Edit("m_editGroomName")->geometry(),
               QRect(int(51 * ux), int(8 * uy), int(48 * ux), int(12 * uy)));
     EXPECT_EQ(Content()->geometry(), QRect(int(203 * ux), int(48 * uy), int(76 * ux), int(26 * uy)));

@@ -6,6 +6,8 @@
 #include "support/TestPrinters.h"
 #include "users/PasswordHash.h"
 
+#include "support/Typing.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,18 +36,6 @@ Message OpenMessage(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
-// Latin letters as key presses; Chinese arrives from the input method as committed text.
-void Type(QWidget* edit, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(edit, c.toLatin1());
-        } else {
-            QInputMethodEvent event;
-            event.setCommitString(c);
-            QApplication::sendEvent(edit, &event);
-        }
-    }
-}
 
 // A login dialog whose date and time button can start nothing.
 class LoginWindow {

@@ -162,7 +162,7 @@ QLineEdit, QDateEdit, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextEdit {
     color: #23272c;
     border: 1px solid #979ca2;
     border-radius: 2px;
-    padding: 2px 4px;
+    padding: 1px 2px;
 }
 
 QLineEdit:focus, QDateEdit:focus, QDateTimeEdit:focus, QSpinBox:focus, QTextEdit:focus,
