@@ -63,6 +63,8 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent, Qt::Window), m_startPictur
 // The controls, the panels, the tab items and the list columns. Built while the start picture
 // shows, so that the picture comes up without waiting for them.
 void CMainDlg::CreateControls() {
+    if (m_list)
+        return;
     m_bannerGrey = Banner(":/images/banner_grey.png", "m_bannerGrey", this);
     m_bannerLight = Banner(":/images/banner_light.png", "m_bannerLight", this);
     m_bannerLight->setVisible(m_networkKeyPresent);
@@ -114,6 +116,7 @@ bool CMainDlg::OnInitDialog() {
     RefreshMirror();
     connect(&start, &CStartDlg::Shown, this, &CMainDlg::CreateControls);
     start.exec();
+    CreateControls(); // in case the picture ended before it painted
     CLoginDlg login;
     if (login.exec() != QDialog::Accepted)
         return false;
