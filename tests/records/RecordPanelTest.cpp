@@ -58,7 +58,6 @@ QStringList With(QStringList values, const QString& column, const QString& value
     return values;
 }
 
-
 void ClearByKeys(QWidget* widget) {
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
@@ -126,6 +125,14 @@ class RecordPanelTest : public ::testing::Test {
         panel->ShowSelectedRecord();
     }
     void TickAllowEdit() { QTest::mouseClick(AllowBox(), Qt::LeftButton); }
+    // One record in the list, shown in the panel with "允许修改" ticked; returns its 编号.
+    QString EditRecord(const QStringList& values) {
+        const QString id = AddRecord(values);
+        Start();
+        TickAllowEdit();
+        ShowRow(0);
+        return id;
+    }
     // The list takes the focus, so the field that had it is left.
     void Leave() { list->setFocus(); }
 
@@ -254,10 +261,7 @@ TEST_F(RecordPanelTest, ShowsTheSelectedRowInTheFields) {
 }
 
 TEST_F(RecordPanelTest, EmptiedFieldsAreStoredInTheirEmptyFormsInBothDatabases) {
-    const QString id = AddRecord(kSample);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(kSample);
 
     for (const char* name : kVisibleEdits)
         ClearByKeys(Child<QWidget>(name));
@@ -292,10 +296,7 @@ class DateTyping : public RecordPanelTest, public ::testing::WithParamInterface<
 // The list cell follows every keystroke; the table receives the stored form when the field is left.
 TEST_P(DateTyping, ShowsTheTypedPartsAndStoresZeroParts) {
     const DateCase& c = GetParam();
-    const QString id = AddRecord(With(kSample, c.column, c.cell));
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(With(kSample, c.column, c.cell));
     const int listColumn = CListFillDlg::Columns().indexOf(c.column);
 
     for (const auto& [name, text] : c.typing) {
@@ -331,10 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPanelTest, TypedTextGoesToTheListAtOnceAndToTheTableWhenTheFieldIsLeft) {
-    const QString id = AddRecord(kSample);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(kSample);
 
     Edit("m_editAddress")->setFocus();
     Type(Edit("m_editAddress"), "8号");
@@ -349,10 +347,7 @@ TEST_F(RecordPanelTest, TypedTextGoesToTheListAtOnceAndToTheTableWhenTheFieldIsL
 }
 
 TEST_F(RecordPanelTest, LeavingFieldsWithoutChangingThemWritesNothing) {
-    const QString id = AddRecord(kBlank);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(kBlank);
 
     // Tab through every field of the panel and back into the list.
     QWidget* focus = Edit("m_editGroomName");
@@ -384,10 +379,7 @@ class TypingLimit : public RecordPanelTest, public ::testing::WithParamInterface
 
 TEST_P(TypingLimit, StopsTypingAtTheLimit) {
     const LimitCase& c = GetParam();
-    AddRecord(kBlank);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    EditRecord(kBlank);
     auto* edit = Child<QWidget>(c.edit);
 
     edit->setFocus();
@@ -422,10 +414,7 @@ class PastedText : public RecordPanelTest, public ::testing::WithParamInterface<
 
 TEST_P(PastedText, IsCutToTheLimitAndToDigits) {
     const LimitCase& c = GetParam();
-    AddRecord(kBlank);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    EditRecord(kBlank);
     auto* edit = Child<QWidget>(c.edit);
     QApplication::clipboard()->setText(c.typed);
 
@@ -448,10 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A key refused at the limit changes nothing, so the record is not marked changed.
 TEST_F(RecordPanelTest, TypingIntoAFullFieldChangesNothing) {
     const QStringList record = With(With(kSample, "佳期", "2005--"), "备注", QString(124, u'相'));
-    const QString id = AddRecord(record);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(record);
 
     Edit("m_editWeddingYear")->setFocus();
     Type(Edit("m_editWeddingYear"), "9");
@@ -470,10 +456,7 @@ TEST_F(RecordPanelTest, TypingIntoAFullFieldChangesNothing) {
 // Only typing is held to the limits: a stored text longer than its field's limit is shown and
 // written back whole, and typing can shorten it but not lengthen it.
 TEST_F(RecordPanelTest, TextsLongerThanTheTypingLimitAreShownAndKeptWhole) {
-    const QString id = AddRecord(With(kSample, "新郎姓名", "欧阳娜娜娜"));
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(With(kSample, "新郎姓名", "欧阳娜娜娜"));
     QLineEdit* groom = Edit("m_editGroomName");
     EXPECT_EQ(groom->text(), "欧阳娜娜娜");
 
@@ -493,10 +476,7 @@ TEST_F(RecordPanelTest, TextsLongerThanTheTypingLimitAreShownAndKeptWhole) {
 }
 
 TEST_F(RecordPanelTest, EnterStartsANewLineInThePackageContentOnly) {
-    const QString id = AddRecord(kBlank);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(kBlank);
 
     Content()->setFocus();
     Type(Content(), "a");
@@ -519,10 +499,7 @@ TEST_F(RecordPanelTest, EnterStartsANewLineInThePackageContentOnly) {
 
 TEST_F(RecordPanelTest, ReceptionistCellHoldingTheStartOfALongerNameSelectsTheLongerName) {
     db.Exec(db.DbPath(), "INSERT INTO 接待小姐 (小姐名字) VALUES ('李娜娜')");
-    const QString id = AddRecord(With(kSample, "小姐名字", "李娜"));
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(With(kSample, "小姐名字", "李娜"));
 
     EXPECT_EQ(Combo("m_comboReceptionist")->currentText(), "李娜娜");
     EXPECT_EQ(Combo("m_comboReceptionist")->count(), 2);
@@ -581,10 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPanelTest, AChoiceOfTheUserIsWrittenAtOnce) {
-    const QString id = AddRecord(kSample);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(kSample);
 
     QComboBox* satisfaction = Combo("m_comboSatisfaction");
     satisfaction->setFocus();
@@ -599,10 +573,7 @@ TEST_F(RecordPanelTest, AChoiceOfTheUserIsWrittenAtOnce) {
 
 TEST_F(RecordPanelTest, TwoSelectedRowsDisableTheFieldsAndKeepTheirTexts) {
     AddRecord(With(kSample, "新郎姓名", "甲"));
-    AddRecord(With(kSample, "新郎姓名", "乙"));
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    EditRecord(With(kSample, "新郎姓名", "乙"));
     ASSERT_EQ(Edit("m_editGroomName")->text(), "乙");
 
     list->selectionModel()->select(list->model()->index(1, 0),
@@ -734,10 +705,7 @@ TEST_F(RecordPanelTest, InsertWithoutAConnectionSaysSoAndAddsNothing) {
 }
 
 TEST_F(RecordPanelTest, ARecordDeletedMeanwhileIsNeitherWrittenNorBroughtBack) {
-    const QString id = AddRecord(kSample);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(kSample);
     Edit("m_editGroomName")->setFocus();
     Type(Edit("m_editGroomName"), "X");
     for (const QString& path : {db.DbPath(), db.MirrorPath()})
@@ -752,10 +720,7 @@ TEST_F(RecordPanelTest, ARecordDeletedMeanwhileIsNeitherWrittenNorBroughtBack) {
 }
 
 TEST_F(RecordPanelTest, ASaveWithoutAConnectionKeepsTheChangeForTheNextLeave) {
-    const QString id = AddRecord(kSample);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    const QString id = EditRecord(kSample);
     access.Close();
     const QString saved = db.ProgramDir() + "/saved.mdb";
     QFile::rename(db.DbPath(), saved);
@@ -789,10 +754,7 @@ class EngineErrorOnSave : public RecordPanelTest, public ::testing::WithParamInt
 // The engine's error is shown once per attempt; the typed text stays in the list row and the
 // record stays marked changed, so the next leave tries again.
 TEST_P(EngineErrorOnSave, IsReportedAndTheChangeIsKept) {
-    AddRecord(kSample);
-    Start();
-    TickAllowEdit();
-    ShowRow(0);
+    EditRecord(kSample);
     db.Exec(db.MirrorPath(), GetParam().mirrorStatement);
     Edit("m_editGroomName")->setFocus();
     Type(Edit("m_editGroomName"), "X");
