@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Table 列表 (one customer record per row) and the files that hold it: the one description that
+// the record list, the editor, queries, the database tool, tests and benchmarks share.
+namespace CustomerTable {
+
+inline const QString kTable = QStringLiteral("列表");
+// The key column, numbered by the database.
+inline const QString kIdColumn = QStringLiteral("编号");
+
+// The sixteen columns of the record list, in list order; each shows the 列表 column of the same
+// position in ColumnNames().
+enum ListColumn {
+    COL_GROOM = 0,
+    COL_BRIDE,
+    COL_PHONE,
+    COL_ADDRESS,
+    COL_WEDDING,
+    COL_SHOOT,
+    COL_RECEPTIONIST,
+    COL_BIRTHDAY,
+    COL_PACKAGE_PRICE,
+    COL_PACKAGE,
+    COL_PACKAGE_CONTENT,
+    COL_ID,
+    COL_TOTAL_SPENDING,
+    COL_VIP,
+    COL_APPOINTMENT,
+    COL_SATISFACTION,
+    COLUMN_COUNT
+};
+
+// The 列表 column behind each list column, in list order.
+inline const QStringList& ColumnNames() {
+    static const QStringList names = {
+        "新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "小姐名字", "生日",
+        "套系金额", "套系名称", "备注",     "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
+    return names;
+}
+
+inline const QString& ColumnName(ListColumn column) { return ColumnNames().at(column); }
+
+// The fifteen columns a save writes (every column but the key), in list order.
+inline const QStringList& StoredColumnNames() {
+    static const QStringList names = [] {
+        QStringList all = ColumnNames();
+        all.removeAt(COL_ID);
+        return all;
+    }();
+    return names;
+}
+
+} // namespace CustomerTable
+
+// Where the files live, relative to the program folder and the mirror folder.
+namespace DataFiles {
+inline const QString kDatabase = QStringLiteral("dbo/mydbo.mdb");
+inline const QString kMirrorFileName = QStringLiteral("资料同步.gmd");
+} // namespace DataFiles
