@@ -1,8 +1,10 @@
 #include "maintenance/CopyFileDlg.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -147,6 +149,69 @@ TEST_F(CopyFileDlgTest, CopyFileWithProgressReportsAFailure) {
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     ASSERT_TRUE(full.open(QIODevice::WriteOnly));
     EXPECT_FALSE(CopyFileWithProgress("正在备份数据库...", source, full, nullptr));
+}
+
+// Whole-file replacement: the target changes only when the whole copy succeeded.
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+TEST_F(CopyFileDlgTest, ReplaceFileSwapsInAPrivateWholeCopy) {
+    const QString source = WriteFile("source.mdb", Pattern(25000));
+    const QString target = WriteFile("target.gmd", "OLD");
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadOther));
+
+    EXPECT_EQ(ReplaceFileWithProgress("正在创建同步数据库...", source, target), FileCopyResult::Copied);
+
+    EXPECT_EQ(ReadAll(target), Pattern(25000));
+    // Owner, group and others: read and write for the owner alone.
+    EXPECT_EQ(QFile::permissions(target) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(FilesIn(Path("")), (QStringList{"source.mdb", "target.gmd"}));
+}
+
+TEST_F(CopyFileDlgTest, ReplaceFileReplacesALinkInsteadOfItsTarget) {
+    const QString source = WriteFile("source.mdb", Pattern(100));
+    const QString victim = WriteFile("victim.txt", "KEEP");
+    ASSERT_TRUE(QFile::link(victim, Path("target.gmd")));
+
+    EXPECT_EQ(ReplaceFileWithProgress("正在创建同步数据库...", source, Path("target.gmd")),
+              FileCopyResult::Copied);
+
+    EXPECT_FALSE(QFileInfo(Path("target.gmd")).isSymLink());
+    EXPECT_EQ(ReadAll(Path("target.gmd")), Pattern(100));
+    EXPECT_EQ(ReadAll(victim), "KEEP");
+}
+
+TEST_F(CopyFileDlgTest, ReplaceFileLeavesTheTargetAloneWhenItCannotStart) {
+    const QString target = WriteFile("target.gmd", "OLD");
+    EXPECT_EQ(ReplaceFileWithProgress("正在备份数据库...", Path("missing.mdb"), target),
+              FileCopyResult::SourceUnreadable);
+    const QString source = WriteFile("source.mdb", Pattern(100));
+    EXPECT_EQ(ReplaceFileWithProgress("正在备份数据库...", source, Path("no-folder/target.gmd")),
+              FileCopyResult::TargetUncreatable);
+    EXPECT_EQ(ReplaceFileWithProgress("正在备份数据库...", source, QString()),
+              FileCopyResult::TargetUncreatable);
+    EXPECT_EQ(ReadAll(target), "OLD");
+}
+
+TEST_F(CopyFileDlgTest, ReplaceFileOnAFullDiskKeepsTheOldFileAndLeavesNoPart) {
+    SmallFileSystem disk(64);
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "a small file system can only be mounted as root";
+    const QString target = disk.Path() + "/target.gmd";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(Pattern(40000)), 40000);
+    }
+    const QString source = WriteFile("source.mdb", Pattern(50000));
+
+    EXPECT_EQ(ReplaceFileWithProgress("正在备份数据库...", source, target), FileCopyResult::CopyFailed);
+
+    EXPECT_EQ(ReadAll(target), Pattern(40000));
+    EXPECT_EQ(FilesIn(disk.Path()), QStringList{"target.gmd"});
 }
 
 } // namespace
