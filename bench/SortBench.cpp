@@ -1,6 +1,7 @@
 // Sorting 100,000 list rows by a column of Chinese names through the sort dialog (its whole run,
-// on a shown list, with no start delay) against a plain std::stable_sort of the same 100,000
-// texts with CompareCellTexts as the comparator.
+// on a shown list) against the least the same work can cost: each text's comparison key built
+// once and a std::stable_sort of the row numbers by those keys. The dialog's fixed 300 ms start
+// delay is left out (set to 0): it is a pause for painting, not work.
 
 #include "BenchSupport.h"
 #include "Seeder.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -42,18 +44,20 @@ void Refill(CRecordList& list) {
     list.Model()->EndBatch();
 }
 
-void StableSortTexts(benchmark::State& state) {
+void StableSortKeysOnce(benchmark::State& state) {
     QStringList names;
     for (const QStringList& row : Rows())
         names.append(row[kNameColumn]);
     for (auto _ : state) {
-        state.PauseTiming();
-        QStringList texts = names;
-        texts.detach();
-        state.ResumeTiming();
-        std::stable_sort(texts.begin(), texts.end(),
-                         [](const QString& a, const QString& b) { return CompareCellTexts(a, b) < 0; });
-        benchmark::DoNotOptimize(texts.data());
+        std::vector<CellSortKey> keys;
+        keys.reserve(size_t(names.size()));
+        for (const QString& name : names)
+            keys.emplace_back(name);
+        std::vector<int> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](int a, int b) { return keys[size_t(a)].Compare(keys[size_t(b)]) < 0; });
+        benchmark::DoNotOptimize(order.data());
     }
 }
 
@@ -73,8 +77,8 @@ void SortThroughSortDlg(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(StableSortTexts)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(SortThroughSortDlg)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(StableSortKeysOnce)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SortThroughSortDlg)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -82,6 +86,6 @@ int main(int argc, char** argv) {
     Rows();
     return RunWithRatios(
         argc, argv,
-        {{"sort 100,000 rows by a name column through CSortDlg vs std::stable_sort of the texts",
-          {"SortThroughSortDlg/min_time:2.000", "StableSortTexts/min_time:2.000"}}});
+        {{"sort 100,000 rows by a name column through CSortDlg vs keys once + std::stable_sort",
+          {"SortThroughSortDlg", "StableSortKeysOnce"}}});
 }

@@ -58,10 +58,6 @@ void CRecordList::DeleteAllItems() {
     m_model->Clear();
 }
 
-void CRecordList::ExchangeItems(int a, int b) {
-    m_model->ExchangeRows(a, b);
-}
-
 QList<int> CRecordList::SelectedRows() const {
     QList<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())

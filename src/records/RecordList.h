@@ -22,7 +22,6 @@ class CRecordList : public QTableView {
     void InsertTopItem(const QStringList& texts);
     void DeleteItem(int row);
     void DeleteAllItems();
-    void ExchangeItems(int a, int b);
 
     QList<int> SelectedRows() const; // in index order
     int GetSelectedCount() const;

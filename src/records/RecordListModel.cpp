@@ -84,8 +84,6 @@ void RecordListModel::ExchangeRows(int a, int b) {
     if (a == b || a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
         return;
     std::swap(m_rows[size_t(a)], m_rows[size_t(b)]);
-    RowsChanged(a, a);
-    RowsChanged(b, b);
 }
 
 void RecordListModel::RowsChanged(int first, int last) {

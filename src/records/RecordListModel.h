@@ -28,6 +28,7 @@ class RecordListModel : public QAbstractTableModel {
     void InsertTop(const QStringList& texts);
     void RemoveRow(int row);
     void Clear();
+    // Swaps two rows without telling the views, so that many exchanges cost one RowsChanged.
     void ExchangeRows(int a, int b);
     // Tells the views once about many rows changed in place.
     void RowsChanged(int first, int last);

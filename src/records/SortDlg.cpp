@@ -16,6 +16,11 @@ CSortDlg::CSortDlg(int column, int ascending, CRecordList* list, QWidget* parent
     : CProgressDlg("正在排序...", startDelayMs, parent), m_column(column), m_ascending(ascending),
       m_pList(list) {
     m_perTick = 10;
+    m_pList->viewport()->setUpdatesEnabled(false);
+}
+
+CSortDlg::~CSortDlg() {
+    m_pList->viewport()->setUpdatesEnabled(true);
 }
 
 void CSortDlg::showEvent(QShowEvent* event) {
@@ -29,8 +34,11 @@ bool CSortDlg::DoStep(int n) {
     if (m_order.empty())
         PlanOrder();
     const int first = static_cast<int>(m_done);
+    int lo = first;
+    int hi = first - 1;
     for (int position = first; position < first + n; ++position)
-        SettlePosition(position);
+        SettlePosition(position, lo, hi);
+    m_pList->Model()->RowsChanged(lo, hi);
     return true;
 }
 
@@ -52,12 +60,14 @@ void CSortDlg::PlanOrder() {
     m_placeOf = m_rowAt;
 }
 
-void CSortDlg::SettlePosition(int position) {
+void CSortDlg::SettlePosition(int position, int& lo, int& hi) {
     const int row = m_order[size_t(position)];
     const int from = m_placeOf[size_t(row)];
     if (from == position)
         return;
-    m_pList->ExchangeItems(position, from);
+    m_pList->Model()->ExchangeRows(position, from);
+    lo = std::min(lo, position);
+    hi = std::max(hi, from);
     const int displaced = m_rowAt[size_t(position)];
     m_rowAt[size_t(from)] = displaced;
     m_placeOf[size_t(displaced)] = from;

@@ -22,6 +22,7 @@ class CSortDlg final : public CProgressDlg {
     // measurement of the sort itself has reason to shorten it.
     CSortDlg(int column, int ascending, CRecordList* list, QWidget* parent = nullptr,
              int startDelayMs = kStartDelayMs);
+    ~CSortDlg() override;
 
     const int m_column;
     const int m_ascending;
@@ -32,7 +33,8 @@ class CSortDlg final : public CProgressDlg {
 
   private:
     void PlanOrder();
-    void SettlePosition(int position);
+    // Brings the row that belongs at `position` there; the rows it touched widen [lo, hi].
+    void SettlePosition(int position, int& lo, int& hi);
 
     CRecordList* m_pList;
     // Rows are named by their position when the sort began.

@@ -258,6 +258,21 @@ TEST_F(SortDlgTest, TwentyFiveRowsSettleTenPositionsPerTickAfterTheStartDelay) {
     ExpectRowsWhole(8, prices);
 }
 
+// A tick's exchanges reach the views as one change, and the list paints again once sorted.
+TEST_F(SortDlgTest, ViewsHearOfEachTickOnceAndTheListPaintsAgainAfterwards) {
+    QStringList prices;
+    for (int i = 0; i < 25; ++i)
+        prices.append(QString::number((i + 1) % 25)); // rotated: every position needs an exchange
+    Fill(8, prices);
+    QSignalSpy changes(list.model(), &QAbstractItemModel::dataChanged);
+
+    Sort(8, 1);
+
+    EXPECT_EQ(changes.size(), 3);
+    EXPECT_EQ(list.GetItemText(0, 8), "0");
+    EXPECT_TRUE(list.viewport()->updatesEnabled());
+}
+
 TEST_F(SortDlgTest, AnEmptyListClosesAfterTheStartDelay) {
     EXPECT_TRUE(Sort(0, 0, CSortDlg::kStartDelayMs).isEmpty());
     EXPECT_EQ(ticks, 2);
