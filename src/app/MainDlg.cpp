@@ -7,6 +7,7 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "maintenance/MirrorRefresh.h"
+#include "print/AddressLabels.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
@@ -187,6 +188,12 @@ void CMainDlg::SortByColumn(int column) {
     sort.DoModal();
 }
 
+void CMainDlg::PrintAddressLabels() {
+    AddressLabelPrint(
+        m_db, *m_list, [this] { return OpenMainDatabase(); }, this)
+        .PrintAddressLabels();
+}
+
 void CMainDlg::ApplyTabSelection() {
     m_recordPanel->hide();
     m_findPanel->hide();
@@ -212,6 +219,9 @@ void CMainDlg::OnCommand(int id) {
         break;
     case ID_INSERT:
         m_recordPanel->InsertRecord();
+        break;
+    case ID_PRINT:
+        PrintAddressLabels();
         break;
     case ID_HELP:
         ShowHelp();

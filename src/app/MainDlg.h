@@ -56,6 +56,7 @@ class CMainDlg : public QDialog {
     void FillList();
     void DeleteSelectedRecords();
     void SortByColumn(int column);
+    void PrintAddressLabels();
     void ApplyTabSelection();
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
