@@ -9,12 +9,13 @@
 #include <vector>
 
 // Runs the registered benchmarks and then prints each named ratio of two benchmarks' mean
-// time per iteration, measured side by side in this run.
+// time per iteration (or of their medians, named "<benchmark>_median", over repetitions),
+// measured side by side in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
