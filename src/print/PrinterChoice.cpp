@@ -6,18 +6,16 @@
 namespace {
 
 // The system's print dialog. Printing into a PDF file stays offered: it is how a studio without a
-// configured printer gets its labels. Page ranges are not offered, and every page prints once.
+// configured printer gets its labels. The job prints every page, once: the dialog's page range is
+// not the program's to use, and its number of copies is put back to one.
 class PrintDialogChooser final : public PrinterChooser {
   public:
     std::unique_ptr<QPrinter> Choose(QWidget* owner) override {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         QPrintDialog dialog(printer.get(), owner);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
-        printer->setPrintRange(QPrinter::AllPages);
         printer->setCopyCount(1);
         return printer;
     }

@@ -58,6 +58,11 @@ class AddressLabelsTest : public ::testing::Test {
             access, list, [this] { return access.Open(MainDatabasePath(), DatabasePassword()); }, nullptr)
             .PrintAddressLabels();
     }
+    // The print dialog answered with the PDF file.
+    void PrintIntoPdf() {
+        PdfPrinterChoice choice(Pdf());
+        Print();
+    }
     QString Pdf() const { return pdfDir.filePath("labels.pdf"); }
     QList<QList<PrintedLabel>> PrintedPages() const {
         const QPointF origin = PrintableOrigin();
@@ -98,8 +103,7 @@ TEST_P(AddressLabelGridTest, LabelsFillRowsOfTheColumnsTwentyPointsApartInListOr
     for (int i = 1; i <= c.labels; ++i)
         addresses.append(QString("L%1").arg(i));
     ShowAddresses(addresses);
-    PdfPrinterChoice choice(Pdf());
-    Print();
+    PrintIntoPdf();
 
     const int perPage = c.pageSizes.first();
     const Message question{Question(c.labels, int(c.pageSizes.size()), perPage), "确认打印",
@@ -134,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(AddressLabels, AddressLabelGridTest,
 TEST_F(AddressLabelsTest, ADashAndAnEmptyCellKeepTheirPlaceInTheGrid) {
     SetLabelsPerRow("2");
     ShowAddresses({"A1", "-", "", "A4"});
-    PdfPrinterChoice choice(Pdf());
-    Print();
+    PrintIntoPdf();
     EXPECT_EQ(PrintedPages(),
               (QList<QList<PrintedLabel>>{{{"A1", {0, 0}}, {"-", {287, 0}}, {"A4", {287, 20}}}}));
 }
@@ -146,8 +149,7 @@ TEST_F(AddressLabelsTest, OnlySelectedRowsPrintInListOrder) {
     for (int row : {4, 0, 2}) // selected bottom first
         list.selectionModel()->select(list.model()->index(row, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    PdfPrinterChoice choice(Pdf());
-    Print();
+    PrintIntoPdf();
     EXPECT_EQ(PrintedPages(),
               (QList<QList<PrintedLabel>>{{{"R1", {0, 0}}, {"R3", {0, 20}}, {"R5", {0, 40}}}}));
 }
@@ -156,8 +158,7 @@ TEST_F(AddressLabelsTest, ALongAddressRunsOnPastItsColumnUnclipped) {
     SetLabelsPerRow("2");
     const QString longAddress = QString("广东省广州市天河区体育东路").repeated(3); // about 350 points
     ShowAddresses({longAddress, "", "N3"});
-    PdfPrinterChoice choice(Pdf());
-    Print();
+    PrintIntoPdf();
     const QList<PdfPage> pages = ReadPdfWords(Pdf());
     ASSERT_EQ(pages.size(), 1);
     ASSERT_EQ(pages[0].size(), 2);
@@ -171,8 +172,7 @@ TEST_F(AddressLabelsTest, ChineseAddressesComeOutAsTextNotBoxes) {
     const QStringList addresses = {"广州市天河区体育东路123号", "深圳市南山区科技园",
                                    "北京市海淀区中关村大街1号"};
     ShowAddresses(addresses);
-    PdfPrinterChoice choice(Pdf());
-    Print();
+    PrintIntoPdf();
     const QList<PdfPage> pages = ReadPdfWords(Pdf());
     ASSERT_EQ(pages.size(), 1);
     QStringList texts;
