@@ -12,6 +12,10 @@ struct PixelCase {
     int pixels;
 };
 
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << c.points << " pt at " << c.dpi << " dpi";
+}
+
 class PointsToPixelsTest : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(PointsToPixelsTest, RoundsToTheNearestDevicePixel) {
