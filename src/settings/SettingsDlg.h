@@ -23,8 +23,10 @@ class CSettingsDlg : public QDialog {
     CSettingsDlg(int* pChanged, CAccessDb* pDb, QWidget* parent = nullptr);
 
     void SetInitialPage(int page) { m_initialPage = page; }
-    // Builds the pages (the changed flag starts from 0 here) and runs the dialog.
+    // Builds the pages and runs the dialog.
     int DoModal();
+    // Builds the four pages hidden, each filled from the database; the changed flag starts from 0.
+    void OnInitDialog();
 
     // Enter does nothing; Esc and the close box close the dialog.
     void accept() override {}
@@ -39,7 +41,6 @@ class CSettingsDlg : public QDialog {
     void moveEvent(QMoveEvent* event) override;
 
   private:
-    void OnInitDialog();
     void ShowCurrentPage();
     void PlacePages();
 

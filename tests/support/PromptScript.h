@@ -16,9 +16,11 @@
 // One answer to a name and password prompt: the texts typed into its fields and the execute
 // button pressed, or Cancel.
 struct PromptAnswer {
+    PromptAnswer(QString first, QString second = {}, bool ok = true)
+        : first(std::move(first)), second(std::move(second)), ok(ok) {}
     QString first;
     QString second;
-    bool ok = true;
+    bool ok;
 };
 inline PromptAnswer Cancelled() {
     return {{}, {}, false};
