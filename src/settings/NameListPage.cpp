@@ -8,23 +8,13 @@
 
 #include <QPushButton>
 
-namespace {
-
-QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
-
 CNameListPage::CNameListPage(const NameListTexts& texts, int* pChanged, CAccessDb* pDb, QWidget* parent)
     : QWidget(parent), m_texts(texts), m_pChanged(pChanged), m_pDb(pDb) {
     m_listNames = new NameListBox(this);
     m_listNames->setObjectName("m_listNames");
-    m_buttonAdd = Button(m_texts.addButton, "m_buttonAdd", this);
-    m_buttonRename = Button("更改名字", "m_buttonRename", this);
-    m_buttonDelete = Button(m_texts.deleteButton, "m_buttonDelete", this);
+    m_buttonAdd = NewPageButton(m_texts.addButton, "m_buttonAdd", this);
+    m_buttonRename = NewPageButton("更改名字", "m_buttonRename", this);
+    m_buttonDelete = NewPageButton(m_texts.deleteButton, "m_buttonDelete", this);
     ArrangeListPage(this, m_texts.groupCaption, m_listNames, {m_buttonAdd, m_buttonRename, m_buttonDelete});
     connect(m_buttonAdd, &QPushButton::clicked, this, &CNameListPage::OnOK);
     connect(m_buttonRename, &QPushButton::clicked, this, &CNameListPage::OnRename);

@@ -37,6 +37,13 @@ int NameListBox::SelectedRow() const {
     return selected.isEmpty() ? -1 : row(selected.first());
 }
 
+QPushButton* NewPageButton(const QString& text, const char* name, QWidget* page) {
+    auto* button = new QPushButton(text, page);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
 void ArrangeListPage(QWidget* page, const QString& groupCaption, NameListBox* list,
                      std::initializer_list<QPushButton*> buttons) {
     auto* group = new QGroupBox(groupCaption, page);
@@ -45,11 +52,8 @@ void ArrangeListPage(QWidget* page, const QString& groupCaption, NameListBox* li
     (new QVBoxLayout(group))->addWidget(list);
     auto* column = new QVBoxLayout;
     column->addSpacing(group->fontMetrics().height());
-    for (QPushButton* button : buttons) {
-        // Enter in the settings dialog presses nothing.
-        button->setAutoDefault(false);
+    for (QPushButton* button : buttons)
         column->addWidget(button);
-    }
     column->addStretch(1);
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(group, 1);

@@ -22,6 +22,9 @@ class NameListBox final : public QListWidget {
     QString SelectedName() const { return item(SelectedRow())->text(); }
 };
 
+// A button of a list page; Enter in the settings dialog never presses it.
+QPushButton* NewPageButton(const QString& text, const char* name, QWidget* page);
+
 // Arranges a list page: the list framed by a group box with the given caption, the buttons in a
 // column beside it.
 void ArrangeListPage(QWidget* page, const QString& groupCaption, NameListBox* list,

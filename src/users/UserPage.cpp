@@ -14,12 +14,6 @@ namespace {
 const QString kNameColumn = "用户名";
 const QString kPasswordColumn = "密码";
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 CUserPage::CUserPage(int* pChanged, CAccessDb* pDb, QWidget* parent)
@@ -27,9 +21,9 @@ CUserPage::CUserPage(int* pChanged, CAccessDb* pDb, QWidget* parent)
     setObjectName("CUserPage");
     m_listUsers = new NameListBox(this);
     m_listUsers->setObjectName("m_listUsers");
-    m_buttonAdd = Button("添加用户", "m_buttonAdd", this);
-    m_buttonDelete = Button("删除用户", "m_buttonDelete", this);
-    m_buttonChangePassword = Button("更改密码", "m_buttonChangePassword", this);
+    m_buttonAdd = NewPageButton("添加用户", "m_buttonAdd", this);
+    m_buttonDelete = NewPageButton("删除用户", "m_buttonDelete", this);
+    m_buttonChangePassword = NewPageButton("更改密码", "m_buttonChangePassword", this);
     ArrangeListPage(this, "用户列表", m_listUsers, {m_buttonAdd, m_buttonDelete, m_buttonChangePassword});
     connect(m_buttonAdd, &QPushButton::clicked, this, &CUserPage::OnOK);
     connect(m_buttonDelete, &QPushButton::clicked, this, &CUserPage::OnDeleteUser);

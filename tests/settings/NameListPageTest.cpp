@@ -3,8 +3,8 @@
 #include "db/AccessDb.h"
 #include "settings/PackagePage.h"
 #include "settings/ReceptionistPage.h"
+#include "support/ListPageTest.h"
 #include "support/PromptScript.h"
-#include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "users/NameListBox.h"
 
@@ -73,36 +73,14 @@ Message Plain(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
 }
 
-// A page on a database with a mirror; further names are put into both files before it is made.
-class NameListPageTest : public ::testing::TestWithParam<PageKind> {
+// One of the twin pages; further names are put into both files before it is made.
+class NameListPageTest : public ListPageTest, public ::testing::WithParamInterface<PageKind> {
   protected:
-    void SetUp() override { db.CopyToMirror(); }
-
     const PageKind& Kind() const { return GetParam(); }
     void AddName(const QString& name) {
-        for (const QString& path : {db.DbPath(), db.MirrorPath()})
-            db.Exec(path, QString("INSERT INTO %1 (%2) VALUES (?)").arg(Kind().table, Kind().column), {name});
+        ExecBoth(QString("INSERT INTO %1 (%2) VALUES (?)").arg(Kind().table, Kind().column), {name});
     }
-    void Open() {
-        connection.SetMirrorPath(db.MirrorPath());
-        page = Kind().make(&changed, &connection);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        list = page->findChild<NameListBox*>("m_listNames");
-        ASSERT_NE(list, nullptr);
-    }
-    QStringList Listed() const {
-        QStringList names;
-        for (int row = 0; row < list->count(); ++row)
-            names.append(list->item(row)->text());
-        return names;
-    }
-    void Click(const char* button) {
-        QTest::mouseClick(page->findChild<QPushButton*>(button), Qt::LeftButton);
-    }
-    void Select(const QString& name) {
-        list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
-    }
+    void Open() { Show(Kind().make(&changed, &connection), "m_listNames"); }
     QString Query() const { return QString("SELECT * FROM %1 ORDER BY id").arg(Kind().table); }
     // The names with their ids, in id order, as the main database holds them; the mirror must
     // hold the same.
@@ -116,13 +94,6 @@ class NameListPageTest : public ::testing::TestWithParam<PageKind> {
         EXPECT_EQ(db.Column(db.MirrorPath(), Query(), Kind().column), names);
         return rows;
     }
-
-    TestDatabase db;
-    MessageRecorder messages;
-    CAccessDb connection;
-    int changed = 0;
-    std::unique_ptr<CNameListPage> page;
-    NameListBox* list = nullptr;
 };
 
 TEST_P(NameListPageTest, ListsTheRowsLastFirst) {

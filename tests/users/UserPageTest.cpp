@@ -2,8 +2,8 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "support/ListPageTest.h"
 #include "support/PromptScript.h"
-#include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "users/LoginDlg.h"
 #include "users/NameListBox.h"
@@ -29,34 +29,11 @@ Message DeleteQuestion() {
     return {"是否删除此用户？    ", "确认删除", MessageButtons::OkCancel, MessageIcon::None};
 }
 
-// The user page on a database with a mirror; further users are put into both files before the
-// page is made.
-class UserPageTest : public ::testing::Test {
+// The user page; further users are put into both files before the page is made.
+class UserPageTest : public ListPageTest {
   protected:
-    void AddUser(const QString& name, const QString& stored) {
-        for (const QString& path : {db.DbPath(), db.MirrorPath()})
-            db.Exec(path, kInsertUser, {name, stored});
-    }
-    void Open() {
-        connection.SetMirrorPath(db.MirrorPath());
-        page = std::make_unique<CUserPage>(&changed, &connection);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        list = page->findChild<NameListBox*>("m_listUsers");
-        ASSERT_NE(list, nullptr);
-    }
-    QStringList Listed() const {
-        QStringList names;
-        for (int row = 0; row < list->count(); ++row)
-            names.append(list->item(row)->text());
-        return names;
-    }
-    void Click(const char* button) {
-        QTest::mouseClick(page->findChild<QPushButton*>(button), Qt::LeftButton);
-    }
-    void Select(const QString& name) {
-        list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
-    }
+    void AddUser(const QString& name, const QString& stored) { ExecBoth(kInsertUser, {name, stored}); }
+    void Open() { Show(std::make_unique<CUserPage>(&changed, &connection), "m_listUsers"); }
     // The column in the main database and in the mirror.
     QStringList Stored(const QString& sql, const QString& column, const QStringList& params = {}) const {
         return db.Column(db.DbPath(), sql, column, params);
@@ -68,15 +45,6 @@ class UserPageTest : public ::testing::Test {
         EXPECT_EQ(Stored(kAdmin, "用户名"), names);
         EXPECT_EQ(Mirrored(kAdmin, "用户名"), names);
     }
-
-    TestDatabase db;
-    MessageRecorder messages;
-    CAccessDb connection;
-    int changed = 0;
-    std::unique_ptr<CUserPage> page;
-    NameListBox* list = nullptr;
-
-    void SetUp() override { db.CopyToMirror(); }
 };
 
 TEST_F(UserPageTest, ListsTheUsersLastRowFirst) {
