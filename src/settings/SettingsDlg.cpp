@@ -5,7 +5,10 @@
 #include "settings/SystemParamPage.h"
 #include "users/UserPage.h"
 
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,9 +22,6 @@ CSettingsDlg::CSettingsDlg(int* pChanged, CAccessDb* pDb, QWidget* parent)
     setWindowTitle("系统参数设置");
     m_tab = new QTabWidget(this);
     m_tab->setObjectName("m_tab");
-    const QSize tabSize(kPageRect.right() + 5, kPageRect.bottom() + 5);
-    m_tab->setGeometry(QRect(QPoint(kMargin, kMargin), tabSize));
-    setFixedSize(tabSize + QSize(2 * kMargin, 2 * kMargin));
 }
 
 int CSettingsDlg::DoModal() {
@@ -34,6 +34,11 @@ int CSettingsDlg::DoModal() {
 void CSettingsDlg::OnInitDialog() {
     for (const char* caption : {"接待小姐", "套系名称", "用户管理", "系统参数"})
         m_tab->addTab(new QWidget, caption);
+    // Wide enough for the page and for all four tabs in the look's font.
+    const QSize tabSize(std::max(kPageRect.right() + 5, m_tab->tabBar()->sizeHint().width() + 4),
+                        kPageRect.bottom() + 5);
+    m_tab->setGeometry(QRect(QPoint(kMargin, kMargin), tabSize));
+    setFixedSize(tabSize + QSize(2 * kMargin, 2 * kMargin));
     m_tab->setCurrentIndex(m_initialPage);
     *m_pChanged = 0;
     m_receptionistPage = new CReceptionistPage(m_pChanged, m_pDb, m_tab);
