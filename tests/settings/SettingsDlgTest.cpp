@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -86,6 +87,8 @@ TEST_P(SettingsInitialPage, ShowsItsPageFromTheFirstPaint) {
     EXPECT_STREQ(dialog.Page(GetParam().page)->metaObject()->className(), GetParam().className);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(dialog.Page(i)->geometry(), CSettingsDlg::kPageRect) << i;
+    // All four tabs show at once, without scroll buttons.
+    EXPECT_GE(dialog.m_tab->tabBar()->width(), dialog.m_tab->tabBar()->sizeHint().width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsInitialPage,
