@@ -41,6 +41,18 @@ class UserPageTest : public ListPageTest {
     QStringList Mirrored(const QString& sql, const QString& column, const QStringList& params = {}) const {
         return db.Column(db.MirrorPath(), sql, column, params);
     }
+    // Whether the login dialog of the next start lets the user in.
+    static bool LogsIn(const QString& user, const QString& password) {
+        CLoginDlg login(DateTimeSettings(QList<DateTimeProgram>{}));
+        QTimer::singleShot(0, &login, [&] {
+            Type(login.findChild<QLineEdit*>("m_editUser"), user);
+            Type(login.findChild<QLineEdit*>("m_editPassword"), password);
+            login.accept();
+            if (login.isVisible())
+                login.reject();
+        });
+        return login.exec() == QDialog::Accepted;
+    }
     void ExpectUsersInBothFiles(const QStringList& names) const {
         EXPECT_EQ(Stored(kAdmin, "用户名"), names);
         EXPECT_EQ(Mirrored(kAdmin, "用户名"), names);
@@ -75,6 +87,7 @@ TEST_F(UserPageTest, AddStoresTheNameAndAHashOfThePasswordInBothFiles) {
     EXPECT_TRUE(prompts.seen[0].secondShown);
     EXPECT_TRUE(messages.messages.isEmpty());
     EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(LogsIn("新用户", "pass word"));
 }
 
 // The name test is exact: the same name asks again with empty fields, another case is a new name.
@@ -165,16 +178,8 @@ TEST_F(UserPageTest, AClearPasswordIsChangedToAHashAndTheNewOneLogsIn) {
         EXPECT_TRUE(VerifyPassword("neu", stored[0]));
     }
     EXPECT_EQ(Stored(where, "密码", {"admin"}), Mirrored(where, "密码", {"admin"}));
-
-    CLoginDlg login(DateTimeSettings(QList<DateTimeProgram>{}));
-    QTimer::singleShot(0, &login, [&] {
-        Type(login.findChild<QLineEdit*>("m_editUser"), "李四");
-        Type(login.findChild<QLineEdit*>("m_editPassword"), "neu");
-        login.accept();
-        if (login.isVisible())
-            login.reject();
-    });
-    EXPECT_EQ(login.exec(), QDialog::Accepted);
+    EXPECT_TRUE(LogsIn("李四", "neu"));
+    EXPECT_FALSE(LogsIn("李四", "plain"));
     EXPECT_EQ(changed, 0);
 }
 
