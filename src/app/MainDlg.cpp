@@ -12,6 +12,7 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
+#include "settings/SettingsDlg.h"
 #include "users/LoginDlg.h"
 
 #include <QDesktopServices>
@@ -178,6 +179,27 @@ void CMainDlg::DeleteSelectedRecords() {
     m_recordPanel->EnableFields(false);
 }
 
+// The pages open the connection again as they are built.
+void CMainDlg::RunSettings(int page) {
+    int changed = 0;
+    CSettingsDlg settings(&changed, &m_db, this);
+    settings.SetInitialPage(page);
+    m_db.CloseRecordset();
+    m_db.Close();
+    settings.DoModal();
+    if (changed == 1)
+        ReloadAfterSettings();
+}
+
+// Also the end of a restore: the mirror the settings name, the list and the editor's choices.
+void CMainDlg::ReloadAfterSettings() {
+    RefreshMirror();
+    FillList();
+    m_recordPanel->FillCombos();
+    m_recordPanel->EnableFields(false);
+    // Query panel hook: its EnableWithinResults(false) belongs here, once the panel is built.
+}
+
 // The first sort is descending; choosing the same column again flips the direction, another
 // column keeps it.
 void CMainDlg::SortByColumn(int column) {
@@ -228,6 +250,18 @@ void CMainDlg::OnCommand(int id) {
         break;
     case ID_ABOUT:
         ShowAbout();
+        break;
+    case ID_SETTINGS_RECEPTIONISTS:
+        RunSettings(CSettingsDlg::PAGE_RECEPTIONISTS);
+        break;
+    case ID_SETTINGS_PACKAGES:
+        RunSettings(CSettingsDlg::PAGE_PACKAGES);
+        break;
+    case ID_SETTINGS_USERS:
+        RunSettings(CSettingsDlg::PAGE_USERS);
+        break;
+    case ID_SETTINGS_SYSTEM:
+        RunSettings(CSettingsDlg::PAGE_SYSTEM);
         break;
     default:
         if (id >= ID_SORT_FIRST && id < ID_SORT_FIRST + kSortItems)

@@ -55,6 +55,9 @@ class CMainDlg : public QDialog {
     void SetupListAndTabs();
     void FillList();
     void DeleteSelectedRecords();
+    // Runs the settings dialog on one of its pages; reloads afterwards when a page stored a change.
+    void RunSettings(int page);
+    void ReloadAfterSettings();
     void SortByColumn(int column);
     void PrintAddressLabels();
     void ApplyTabSelection();

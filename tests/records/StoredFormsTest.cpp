@@ -1,5 +1,5 @@
 #include "records/StoredForms.h"
-#include "records/LimitedTextValidator.h"
+#include "common/LimitedTextValidator.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>

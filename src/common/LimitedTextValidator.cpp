@@ -1,4 +1,4 @@
-#include "records/LimitedTextValidator.h"
+#include "common/LimitedTextValidator.h"
 
 #include "common/TextCodec.h"
 
