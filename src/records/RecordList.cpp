@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSet>
 
 namespace {
@@ -90,9 +91,10 @@ void CRecordList::SelectOnly(int row) {
     scrollTo(m_model->index(row, 0));
 }
 
+// With room for the horizontal scroll bar, which a narrow window needs for the sixteen columns.
 int CRecordList::HeightForRows(int rows) const {
     return horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
-           2 * frameWidth();
+           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
 }
 
 int CRecordList::FindRow(const QString& id) const {
