@@ -1,6 +1,8 @@
 #include "app/MainDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/EndSignalWatch.h"
+#include "app/HelpLauncher.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
@@ -15,14 +17,15 @@
 #include "settings/SettingsDlg.h"
 #include "users/LoginDlg.h"
 
-#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 
 namespace {
 
@@ -52,7 +55,8 @@ QLabel* Banner(const QString& resource, const QString& name, QWidget* parent) {
 
 } // namespace
 
-CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs) {
+CMainDlg::CMainDlg(QWidget* parent)
+    : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs), m_help(new HelpLauncher(this)) {
     setObjectName("CMainDlg");
     setWindowTitle("LumestraV1.0版");
     setSizeGripEnabled(true);
@@ -95,6 +99,10 @@ void CMainDlg::CreateControls() {
     m_recordPanel->setObjectName("m_recordPanel");
     m_findPanel = new QWidget(this);
     m_findPanel->setObjectName("m_findPanel");
+    const QSize minimumClient = MinimumClientSize(
+        m_recordPanel->minimumSizeHint().expandedTo(m_findPanel->minimumSizeHint()), m_bannerLight->size(),
+        m_list->HeightForRows(kMinimumListRows), m_margin, m_tabAreaHeight);
+    setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
     for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
         panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
     SetupListAndTabs();
@@ -104,13 +112,25 @@ void CMainDlg::CreateControls() {
 CMainDlg::~CMainDlg() = default;
 
 int CMainDlg::DoModal() {
-    if (!OnInitDialog())
-        return QDialog::Rejected;
-    return exec();
+    EndSignalWatch endSignals;
+    connect(&endSignals, &EndSignalWatch::Received, this, &CMainDlg::EndSession);
+    // The session manager asks the program to save before the session ends.
+    const QMetaObject::Connection commitData =
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+            if (m_recordPanel)
+                m_recordPanel->SaveRecord();
+        });
+    const int result = OnInitDialog() ? exec() : int(QDialog::Rejected);
+    disconnect(commitData);
+    return result;
 }
 
 bool CMainDlg::OnInitDialog() {
     m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
+    // Without a database that opens, no login can succeed and every step would say so again:
+    // the open says it once and the program ends.
+    if (OpenMainDatabase() != 1)
+        return false;
     // The start picture's window is prepared while the database opens, and shown after the mirror
     // is in step.
     CStartDlg start(m_startPictureMs);
@@ -201,13 +221,17 @@ void CMainDlg::ReloadAfterSettings() {
 }
 
 // The first sort is descending; choosing the same column again flips the direction, another
-// column keeps it.
+// column keeps it. A change typed into the editor is written before rows move, and the selection
+// follows its records, so the row at the selection mark still holds the record the editor shows.
 void CMainDlg::SortByColumn(int column) {
     if (column == m_sortColumn)
         m_sortAscending = m_sortAscending == 0 ? 1 : 0;
     m_sortColumn = column;
+    m_recordPanel->SaveRecord();
+    const CRecordList::KeptSelection selection = m_list->KeepSelection();
     CSortDlg sort(column, m_sortAscending, m_list, this);
     sort.DoModal();
+    m_list->RestoreSelection(selection);
 }
 
 void CMainDlg::PrintAddressLabels() {
@@ -317,7 +341,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
 }
 
 void CMainDlg::ShowHelp() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(CAccessDb::GetProgramDir() + "/help/readme.htm"));
+    m_help->Open(CAccessDb::GetProgramDir() + "/help/readme.htm");
 }
 
 void CMainDlg::ShowAbout() {
@@ -327,6 +351,33 @@ void CMainDlg::ShowAbout() {
 
 // Enter never closes the main window.
 void CMainDlg::accept() {}
+
+void CMainDlg::EndSession() {
+    if (m_recordPanel)
+        m_recordPanel->SaveRecord();
+    // Ends every event loop, so a dialog open over the window (or the start picture or the
+    // login) closes too.
+    QCoreApplication::exit(0);
+}
+
+// Enter does nothing in the main window: no button of it or of its panels is clicked by it.
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// A dialog makes its first auto-default button the default one as it shows; none of the main
+// window's buttons may catch Enter, by focus or by default.
+void CMainDlg::showEvent(QShowEvent* event) {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    QDialog::showEvent(event);
+}
 
 // Esc, the close box and "关闭(&C)" ask before the program ends.
 void CMainDlg::reject() {

@@ -7,6 +7,7 @@
 
 class CRecordList;
 class CRecordPanel;
+class HelpLauncher;
 class QLabel;
 class QMenuBar;
 class QTabWidget;
@@ -38,6 +39,8 @@ class CMainDlg : public QDialog {
         ID_SORT_FIRST = 32796,
     };
     static constexpr int kSortItems = 10;
+    // The window is never made so small that the list shows fewer rows or the editor is cut.
+    static constexpr int kMinimumListRows = 3;
 
     explicit CMainDlg(QWidget* parent = nullptr);
     ~CMainDlg() override;
@@ -64,6 +67,9 @@ class CMainDlg : public QDialog {
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
     void ApplyLayout();
+    // The program is being ended from outside (a signal, the end of the session): the change
+    // being typed is written, then the program ends without a question.
+    void EndSession();
 
     int m_networkKeyPresent = 0;
     int m_sortColumn = -1;
@@ -86,6 +92,8 @@ class CMainDlg : public QDialog {
 
   protected:
     bool OnInitDialog();
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -99,4 +107,5 @@ class CMainDlg : public QDialog {
 
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
     int m_startPictureMs;
+    HelpLauncher* m_help;
 };

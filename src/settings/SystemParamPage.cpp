@@ -58,7 +58,7 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     m_buttonSave->setAutoDefault(false);
     m_editFolder = new QLineEdit(this);
     m_editFolder->setObjectName("m_editFolder");
-    new LimitedTextValidator(kFolderMaxBytes, false, m_editFolder);
+    new LimitedTextValidator(kFolderMaxBytes, CharFilter::SingleLine, m_editFolder);
     m_comboLabelsPerRow = new QComboBox(this);
     m_comboLabelsPerRow->setObjectName("m_comboLabelsPerRow");
     m_comboLabelsPerRow->addItems({"1", "2"});

@@ -16,7 +16,7 @@ namespace {
 QLineEdit* LimitedEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    new LimitedTextValidator(CNamePasswordDlg::kMaxBytes, false, edit);
+    new LimitedTextValidator(CNamePasswordDlg::kMaxBytes, CharFilter::SingleLine, edit);
     return edit;
 }
 
