@@ -7,6 +7,7 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "maintenance/MirrorRefresh.h"
+#include "query/FindPanel.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
@@ -91,7 +92,7 @@ void CMainDlg::CreateControls() {
     ApplyTemplateLayout();
     m_recordPanel = new CRecordPanel(m_list, &m_db, this);
     m_recordPanel->setObjectName("m_recordPanel");
-    m_findPanel = new QWidget(this);
+    m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
     for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
         panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
@@ -192,6 +193,7 @@ void CMainDlg::ApplyTabSelection() {
     m_findPanel->hide();
     if (m_tab->currentIndex() == 0) {
         m_recordPanel->show();
+        m_findPanel->EnableWithinResults(false);
     } else {
         m_recordPanel->EnableFields(false);
         m_findPanel->show();
@@ -200,6 +202,7 @@ void CMainDlg::ApplyTabSelection() {
 
 void CMainDlg::RefreshPanelsFromSelection() {
     m_recordPanel->ShowSelectedRecord();
+    m_findPanel->EnableWithinResults(false);
 }
 
 void CMainDlg::OnCommand(int id) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class CFindPanel;
 class CRecordList;
 class CRecordPanel;
 class QLabel;
@@ -65,7 +66,7 @@ class CMainDlg : public QDialog {
     int m_sortColumn = -1;
     int m_sortAscending = 0;
     CRecordPanel* m_recordPanel = nullptr;
-    QWidget* m_findPanel = nullptr;
+    CFindPanel* m_findPanel = nullptr;
     CAccessDb m_db;
     int m_tabAreaHeight = 150;
     int m_layoutReady = 0;
