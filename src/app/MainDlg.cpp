@@ -7,7 +7,6 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "maintenance/MirrorRefresh.h"
-#include "query/FindPanel.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"

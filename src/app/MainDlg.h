@@ -1,11 +1,11 @@
 #pragma once
 
 #include "db/AccessDb.h"
+#include "query/FindPanel.h"
 
 #include <QDialog>
 #include <QTimer>
 
-class CFindPanel;
 class CRecordList;
 class CRecordPanel;
 class QLabel;

@@ -1,6 +1,7 @@
 #include "query/FindPanel.h"
 
 #include "common/MessageService.h"
+#include "common/PanelKeys.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "query/QueryStatement.h"
@@ -13,7 +14,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,13 +22,19 @@
 
 namespace {
 
-// The field list in the order of the Chinese collation (Latin letters before Chinese).
+// The field list in the order of the Chinese collation, with Latin letters before Chinese as the
+// studio's Chinese desktop sorts them (the collation's own data puts Chinese first).
 QStringList SortedFieldItems() {
     QStringList items;
     for (const QueryField& field : QueryFields::All())
         items.append(field.item);
     const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    std::sort(items.begin(), items.end(), collator);
+    const auto notLatin = [](const QString& item) {
+        return item.isEmpty() || item.front().unicode() >= 0x80;
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const QString& a, const QString& b) {
+        return notLatin(a) != notLatin(b) ? notLatin(b) : collator(a, b);
+    });
     return items;
 }
 
@@ -44,6 +50,7 @@ CFindPanel::CFindPanel(CRecordList* list, CAccessDb* db, QWidget* parent, Clock 
     : QWidget(parent), m_pList(list), m_pDb(db), m_clock(std::move(clock)),
       m_fillStartDelay(CListFillDlg::kStartDelayMs) {
     CreateControls();
+    new PanelKeys(this);
     OnInitDialog();
 }
 
@@ -207,17 +214,4 @@ void CFindPanel::ShowResults() {
 
 QString CFindPanel::MakeTodayPattern() const {
     return QueryRules::TodayText(m_clock());
-}
-
-// Enter and Esc do nothing inside the panel.
-void CFindPanel::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }

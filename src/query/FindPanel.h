@@ -39,9 +39,6 @@ class CFindPanel : public QWidget {
     // The list filling dialog's pause before its first step (benchmarks leave it out).
     void SetFillStartDelay(int ms) { m_fillStartDelay = ms; }
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     void CreateControls();
     void OnInitDialog();
