@@ -77,16 +77,23 @@ int ReadAllFields(CAccessDb& access) {
     return rows;
 }
 
-void ReadThroughAccessDb(benchmark::State& state) {
+// Searches `keyword` through CAccessDb and reads every row, after one search for 天河区.
+void SearchThroughAccessDb(benchmark::State& state, const QString& keyword) {
     CAccessDb access;
     access.Open(Database().DbPath(), DatabasePassword());
-    const QueryStatement search = AddressSearch(kFirstKeyword);
+    const QueryStatement first = AddressSearch(kFirstKeyword);
+    access.OpenRecordset(first.sql, first.params);
+    const QueryStatement search = AddressSearch(keyword);
     int rows = 0;
     for (auto _ : state) {
         access.OpenRecordset(search.sql, search.params);
         rows = ReadAllFields(access);
     }
     state.counters["rows"] = rows;
+}
+
+void ReadThroughAccessDb(benchmark::State& state) {
+    SearchThroughAccessDb(state, kFirstKeyword);
 }
 
 // Within the results of "最近客户" the search covers the whole table with no date range.
@@ -116,17 +123,7 @@ void ClickToListFilled(benchmark::State& state) {
 }
 
 void SecondSearchThroughAccessDb(benchmark::State& state) {
-    CAccessDb access;
-    access.Open(Database().DbPath(), DatabasePassword());
-    const QueryStatement first = AddressSearch(kFirstKeyword);
-    access.OpenRecordset(first.sql, first.params);
-    const QueryStatement second = AddressSearch(kSecondKeyword);
-    int rows = 0;
-    for (auto _ : state) {
-        access.OpenRecordset(second.sql, second.params);
-        rows = ReadAllFields(access);
-    }
-    state.counters["rows"] = rows;
+    SearchThroughAccessDb(state, kSecondKeyword);
 }
 
 // Every column of every row read as text, as lean as the API allows.
