@@ -77,6 +77,7 @@ void CFindPanel::CreateControls() {
         *picker = new QDateEdit(today, this);
         (*picker)->setCalendarPopup(true);
         (*picker)->setDisplayFormat("yyyy-M-d");
+        (*picker)->setMinimumWidth((*picker)->sizeHint().width()); // the whole date stays readable
     }
     add(m_dtFrom, "m_dtFrom");
     add(m_dtTo, "m_dtTo");
