@@ -4,11 +4,11 @@
 //     list filled, against reading the same rows' sixteen fields through CAccessDb;
 //  2. a second, different search (天河区 has run before, so the decrypted pages are cached) read
 //     through CAccessDb, against the same statement on the plain SQLite API over an unencrypted
-//     copy of the file;
+//     copy of the file with the same page size;
 //  3. the shoot-date range alone over every record (cdate on both sides), against a plain text
 //     comparison of the same column, both stepped through on one connection.
 // The list filling dialog's 300 ms start delay is a fixed pause of the program and is left out
-// (set to 0). Ratios are of the medians of the repetitions.
+// (set to 0). Ratios are of the medians of the repetitions, which run interleaved.
 
 #include "BenchDatabase.h"
 #include "db/AccessDb.h"
@@ -45,7 +45,8 @@ BenchDatabase& Database() {
     return db;
 }
 
-// The same records in a file without encryption, made by the engine's own export.
+// The same records in a file without encryption, page for page: the engine's own export into a
+// file with the same page size.
 QString PlainCopyPath() {
     static const QString path = [] {
         const QString plain = Database().ProgramDir() + "/plain.db";
@@ -53,10 +54,14 @@ QString PlainCopyPath() {
         QFile(plain).open(QIODevice::WriteOnly);
         SqlConnection connection;
         connection.Open(Database().DbPath(), DatabasePassword());
+        SqlStatement pageSize(connection.Handle(), "PRAGMA page_size");
+        pageSize.Step();
         const QString quoted = "'" + QString(plain).replace("'", "''") + "'";
         if (!connection.ExecuteNative(
-                "ATTACH DATABASE " + quoted +
-                " AS plain KEY ''; SELECT sqlcipher_export('plain'); DETACH DATABASE plain;"))
+                QString("ATTACH DATABASE %1 AS plain KEY ''; PRAGMA plain.page_size = %2; "
+                        "SELECT sqlcipher_export('plain'); DETACH DATABASE plain;")
+                    .arg(quoted)
+                    .arg(sqlite3_column_int(pageSize.Handle(), 0))))
             throw std::runtime_error(connection.LastError().toStdString());
         return plain;
     }();
@@ -185,31 +190,38 @@ void ShootRangeAsText(benchmark::State& state) {
     RangeStep(state, "SELECT * FROM 列表 WHERE 拍摄时间 BETWEEN ? AND ?", {"2010-01-01", "2015-12-31"});
 }
 
-// Prints the ratio of the medians of each pair of benchmarks after the run.
+// Prints the ratio of the medians of each pair of benchmarks after the run, by wall-clock time
+// and by the process's CPU time (the steadier of the two on a machine shared with other work;
+// everything measured runs on one thread).
 class MedianRatios : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            if (run.run_type == Run::RT_Iteration) {
+                m_real[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+                m_cpu[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    double Median(const std::string& name) {
-        std::vector<double>& times = m_times[name];
-        if (times.empty())
-            return 0;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
     void PrintRatio(const char* label, const std::string& product, const std::string& baseline) {
-        const double base = Median(baseline);
-        if (base > 0)
-            std::printf("RATIO %s: %.3f  (median %s / median %s, %zu runs)\n", label, Median(product) / base,
-                        product.c_str(), baseline.c_str(), m_times[product].size());
+        std::printf("RATIO %s: wall %.3f, cpu %.3f  (median %s / median %s, %zu runs)\n", label,
+                    Median(m_real, product) / Median(m_real, baseline),
+                    Median(m_cpu, product) / Median(m_cpu, baseline), product.c_str(), baseline.c_str(),
+                    m_real[product].size());
     }
 
   private:
-    std::map<std::string, std::vector<double>> m_times;
+    using Times = std::map<std::string, std::vector<double>>;
+    static double Median(Times& times, const std::string& name) {
+        std::vector<double>& values = times[name];
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    Times m_real;
+    Times m_cpu;
 };
 
 } // namespace
@@ -226,7 +238,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Database();
     PlainCopyPath();
-    benchmark::Initialize(&argc, argv);
+    // Five repetitions in random order by default, so both sides of a ratio meet the same load;
+    // flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("click on 查询 to list filled vs reading the rows through CAccessDb (target 3)",

@@ -3,7 +3,6 @@
 #include "db/Sqlite.h"
 
 #include <array>
-#include <cstdio>
 
 namespace StoredDate {
 namespace {
@@ -64,9 +63,18 @@ void CDateFunction(sqlite3_context* context, int, sqlite3_value** args) {
         sqlite3_result_null(context);
         return;
     }
-    char out[16];
-    const int size = std::snprintf(out, sizeof out, "%04d-%02d-%02d", date->year, date->month, date->day);
-    sqlite3_result_text(context, out, size, SQLITE_TRANSIENT);
+    // yyyy-mm-dd, written by hand: this runs for every row a date range looks at.
+    char out[10];
+    const auto put = [&out](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[at + i] = char('0' + value % 10);
+    };
+    put(0, date->year, 4);
+    out[4] = '-';
+    put(5, date->month, 2);
+    out[7] = '-';
+    put(8, date->day, 2);
+    sqlite3_result_text(context, out, sizeof out, SQLITE_TRANSIENT);
 }
 
 void MonthDayFunction(sqlite3_context* context, int, sqlite3_value** args) {
