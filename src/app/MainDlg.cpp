@@ -97,7 +97,7 @@ void CMainDlg::CreateControls() {
     ApplyTemplateLayout();
     m_recordPanel = new CRecordPanel(m_list, &m_db, this);
     m_recordPanel->setObjectName("m_recordPanel");
-    m_findPanel = new QWidget(this);
+    m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
     const QSize minimumClient = MinimumClientSize(
         m_recordPanel->minimumSizeHint().expandedTo(m_findPanel->minimumSizeHint()), m_bannerLight->size(),
@@ -217,7 +217,7 @@ void CMainDlg::ReloadAfterSettings() {
     FillList();
     m_recordPanel->FillCombos();
     m_recordPanel->EnableFields(false);
-    // Query panel hook: its EnableWithinResults(false) belongs here, once the panel is built.
+    m_findPanel->EnableWithinResults(false);
 }
 
 // The first sort is descending; choosing the same column again flips the direction, another
@@ -245,6 +245,7 @@ void CMainDlg::ApplyTabSelection() {
     m_findPanel->hide();
     if (m_tab->currentIndex() == 0) {
         m_recordPanel->show();
+        m_findPanel->EnableWithinResults(false);
     } else {
         m_recordPanel->EnableFields(false);
         m_findPanel->show();
@@ -253,6 +254,7 @@ void CMainDlg::ApplyTabSelection() {
 
 void CMainDlg::RefreshPanelsFromSelection() {
     m_recordPanel->ShowSelectedRecord();
+    m_findPanel->EnableWithinResults(false);
 }
 
 void CMainDlg::OnCommand(int id) {

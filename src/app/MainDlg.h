@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/AccessDb.h"
+#include "query/FindPanel.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -75,7 +76,7 @@ class CMainDlg : public QDialog {
     int m_sortColumn = -1;
     int m_sortAscending = 0;
     CRecordPanel* m_recordPanel = nullptr;
-    QWidget* m_findPanel = nullptr;
+    CFindPanel* m_findPanel = nullptr;
     CAccessDb m_db;
     int m_tabAreaHeight = 150;
     int m_layoutReady = 0;

@@ -1,5 +1,6 @@
 #include "app/MainDlg.h"
 #include "common/MessageService.h"
+#include "query/FindPanel.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Menu, SettingsCommand,
                                            CommandCase{"System", CMainDlg::ID_SETTINGS_SYSTEM, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The reload also ends a search within results: the reopened database may hold other records.
 TEST_F(SettingsCommandTest, ANewReceptionistReachesTheEditorsChoicesAfterTheDialog) {
+    auto* within = window.m_findPanel->findChild<QCheckBox*>("m_chkWithin");
+    window.m_findPanel->EnableWithinResults(true);
+    within->setChecked(true);
     RunSettings(CMainDlg::ID_SETTINGS_RECEPTIONISTS, [&](CSettingsDlg* dialog) {
         PromptScript prompts{{"新小姐"}, {"再一个"}};
         Click(dialog, 0, "m_buttonAdd");
@@ -104,6 +110,8 @@ TEST_F(SettingsCommandTest, ANewReceptionistReachesTheEditorsChoicesAfterTheDial
     EXPECT_TRUE(Receptionists().contains("新小姐"));
     EXPECT_TRUE(Receptionists().contains("再一个"));
     EXPECT_TRUE(Reloaded());
+    EXPECT_FALSE(within->isEnabled());
+    EXPECT_FALSE(within->isChecked());
     EXPECT_EQ(window.m_db.m_mirrorPath, db.MirrorPath());
     EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 接待小姐", "小姐名字"),
               (QStringList{"王小姐", "新小姐", "再一个"}));
