@@ -8,32 +8,24 @@
 #include <utility>
 #include <vector>
 
-// Runs the registered benchmarks and then prints each named ratio of two benchmarks' time per
-// iteration, measured side by side in this run: the median of the repetitions when a benchmark
-// repeats, otherwise its mean. Benchmarks are named without their options ("Fill", not
-// "Fill/repeats:5").
+// Runs the registered benchmarks and then prints each named ratio of two benchmarks' mean
+// time per iteration (or of their medians, named "<benchmark>_median", over repetitions),
+// measured side by side in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                m_means[name] = run.GetAdjustedRealTime();
-        }
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     double Time(const std::string& name) const {
-        if (auto it = m_medians.find(name); it != m_medians.end())
-            return it->second;
-        auto it = m_means.find(name);
-        return it == m_means.end() ? 0 : it->second;
+        auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? 0 : it->second;
     }
 
   private:
-    std::map<std::string, double> m_medians;
-    std::map<std::string, double> m_means;
+    std::map<std::string, double> m_seconds;
 };
 
 inline int

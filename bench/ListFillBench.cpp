@@ -67,5 +67,5 @@ int main(int argc, char** argv) {
     Database();
     return RunWithRatios(argc, argv,
                          {{"fill 100,000 rows through CListFillDlg vs reading them through CAccessDb",
-                           {"FillThroughListFillDlg", "ReadThroughAccessDb"}}});
+                           {"FillThroughListFillDlg/min_time:2.000", "ReadThroughAccessDb/min_time:2.000"}}});
 }

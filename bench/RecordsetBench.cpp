@@ -81,5 +81,5 @@ int main(int argc, char** argv) {
     Database();
     return RunWithRatios(argc, argv,
                          {{"address search and read through CAccessDb vs plain SQLite",
-                           {"AccessDbSearch", "PlainSqliteSearch"}}});
+                           {"AccessDbSearch/min_time:2.000", "PlainSqliteSearch/min_time:2.000"}}});
 }

@@ -87,5 +87,5 @@ int main(int argc, char** argv) {
     return RunWithRatios(
         argc, argv,
         {{"sort 100,000 rows by a name column through CSortDlg vs keys once + std::stable_sort",
-          {"SortThroughSortDlg", "StableSortKeysOnce"}}});
+          {"SortThroughSortDlg/repeats:5_median", "StableSortKeysOnce/repeats:5_median"}}});
 }

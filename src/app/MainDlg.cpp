@@ -1,26 +1,31 @@
 #include "app/MainDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/EndSignalWatch.h"
+#include "app/HelpLauncher.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "maintenance/MirrorRefresh.h"
+#include "print/AddressLabels.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
+#include "settings/SettingsDlg.h"
 #include "users/LoginDlg.h"
 
-#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 
 namespace {
 
@@ -50,7 +55,8 @@ QLabel* Banner(const QString& resource, const QString& name, QWidget* parent) {
 
 } // namespace
 
-CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs) {
+CMainDlg::CMainDlg(QWidget* parent)
+    : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs), m_help(new HelpLauncher(this)) {
     setObjectName("CMainDlg");
     setWindowTitle("LumestraV1.0版");
     setSizeGripEnabled(true);
@@ -91,8 +97,12 @@ void CMainDlg::CreateControls() {
     ApplyTemplateLayout();
     m_recordPanel = new CRecordPanel(m_list, &m_db, this);
     m_recordPanel->setObjectName("m_recordPanel");
-    m_findPanel = new QWidget(this);
+    m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
+    const QSize minimumClient = MinimumClientSize(
+        m_recordPanel->minimumSizeHint().expandedTo(m_findPanel->minimumSizeHint()), m_bannerLight->size(),
+        m_list->HeightForRows(kMinimumListRows), m_margin, m_tabAreaHeight);
+    setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
     for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
         panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
     SetupListAndTabs();
@@ -102,13 +112,25 @@ void CMainDlg::CreateControls() {
 CMainDlg::~CMainDlg() = default;
 
 int CMainDlg::DoModal() {
-    if (!OnInitDialog())
-        return QDialog::Rejected;
-    return exec();
+    EndSignalWatch endSignals;
+    connect(&endSignals, &EndSignalWatch::Received, this, &CMainDlg::EndSession);
+    // The session manager asks the program to save before the session ends.
+    const QMetaObject::Connection commitData =
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+            if (m_recordPanel)
+                m_recordPanel->SaveRecord();
+        });
+    const int result = OnInitDialog() ? exec() : int(QDialog::Rejected);
+    disconnect(commitData);
+    return result;
 }
 
 bool CMainDlg::OnInitDialog() {
     m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
+    // Without a database that opens, no login can succeed and every step would say so again:
+    // the open says it once and the program ends.
+    if (OpenMainDatabase() != 1)
+        return false;
     // The start picture's window is prepared while the database opens, and shown after the mirror
     // is in step.
     CStartDlg start(m_startPictureMs);
@@ -177,14 +199,45 @@ void CMainDlg::DeleteSelectedRecords() {
     m_recordPanel->EnableFields(false);
 }
 
+// The pages open the connection again as they are built.
+void CMainDlg::RunSettings(int page) {
+    int changed = 0;
+    CSettingsDlg settings(&changed, &m_db, this);
+    settings.SetInitialPage(page);
+    m_db.CloseRecordset();
+    m_db.Close();
+    settings.DoModal();
+    if (changed == 1)
+        ReloadAfterSettings();
+}
+
+// Also the end of a restore: the mirror the settings name, the list and the editor's choices.
+void CMainDlg::ReloadAfterSettings() {
+    RefreshMirror();
+    FillList();
+    m_recordPanel->FillCombos();
+    m_recordPanel->EnableFields(false);
+    m_findPanel->EnableWithinResults(false);
+}
+
 // The first sort is descending; choosing the same column again flips the direction, another
-// column keeps it.
+// column keeps it. A change typed into the editor is written before rows move, and the selection
+// follows its records, so the row at the selection mark still holds the record the editor shows.
 void CMainDlg::SortByColumn(int column) {
     if (column == m_sortColumn)
         m_sortAscending = m_sortAscending == 0 ? 1 : 0;
     m_sortColumn = column;
+    m_recordPanel->SaveRecord();
+    const CRecordList::KeptSelection selection = m_list->KeepSelection();
     CSortDlg sort(column, m_sortAscending, m_list, this);
     sort.DoModal();
+    m_list->RestoreSelection(selection);
+}
+
+void CMainDlg::PrintAddressLabels() {
+    AddressLabelPrint(
+        m_db, *m_list, [this] { return OpenMainDatabase(); }, this)
+        .PrintAddressLabels();
 }
 
 void CMainDlg::ApplyTabSelection() {
@@ -192,6 +245,7 @@ void CMainDlg::ApplyTabSelection() {
     m_findPanel->hide();
     if (m_tab->currentIndex() == 0) {
         m_recordPanel->show();
+        m_findPanel->EnableWithinResults(false);
     } else {
         m_recordPanel->EnableFields(false);
         m_findPanel->show();
@@ -200,6 +254,7 @@ void CMainDlg::ApplyTabSelection() {
 
 void CMainDlg::RefreshPanelsFromSelection() {
     m_recordPanel->ShowSelectedRecord();
+    m_findPanel->EnableWithinResults(false);
 }
 
 void CMainDlg::OnCommand(int id) {
@@ -213,11 +268,26 @@ void CMainDlg::OnCommand(int id) {
     case ID_INSERT:
         m_recordPanel->InsertRecord();
         break;
+    case ID_PRINT:
+        PrintAddressLabels();
+        break;
     case ID_HELP:
         ShowHelp();
         break;
     case ID_ABOUT:
         ShowAbout();
+        break;
+    case ID_SETTINGS_RECEPTIONISTS:
+        RunSettings(CSettingsDlg::PAGE_RECEPTIONISTS);
+        break;
+    case ID_SETTINGS_PACKAGES:
+        RunSettings(CSettingsDlg::PAGE_PACKAGES);
+        break;
+    case ID_SETTINGS_USERS:
+        RunSettings(CSettingsDlg::PAGE_USERS);
+        break;
+    case ID_SETTINGS_SYSTEM:
+        RunSettings(CSettingsDlg::PAGE_SYSTEM);
         break;
     default:
         if (id >= ID_SORT_FIRST && id < ID_SORT_FIRST + kSortItems)
@@ -273,7 +343,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
 }
 
 void CMainDlg::ShowHelp() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(CAccessDb::GetProgramDir() + "/help/readme.htm"));
+    m_help->Open(CAccessDb::GetProgramDir() + "/help/readme.htm");
 }
 
 void CMainDlg::ShowAbout() {
@@ -283,6 +353,33 @@ void CMainDlg::ShowAbout() {
 
 // Enter never closes the main window.
 void CMainDlg::accept() {}
+
+void CMainDlg::EndSession() {
+    if (m_recordPanel)
+        m_recordPanel->SaveRecord();
+    // Ends every event loop, so a dialog open over the window (or the start picture or the
+    // login) closes too.
+    QCoreApplication::exit(0);
+}
+
+// Enter does nothing in the main window: no button of it or of its panels is clicked by it.
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// A dialog makes its first auto-default button the default one as it shows; none of the main
+// window's buttons may catch Enter, by focus or by default.
+void CMainDlg::showEvent(QShowEvent* event) {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    QDialog::showEvent(event);
+}
 
 // Esc, the close box and "关闭(&C)" ask before the program ends.
 void CMainDlg::reject() {

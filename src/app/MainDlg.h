@@ -1,12 +1,14 @@
 #pragma once
 
 #include "db/AccessDb.h"
+#include "query/FindPanel.h"
 
 #include <QDialog>
 #include <QTimer>
 
 class CRecordList;
 class CRecordPanel;
+class HelpLauncher;
 class QLabel;
 class QMenuBar;
 class QTabWidget;
@@ -38,6 +40,8 @@ class CMainDlg : public QDialog {
         ID_SORT_FIRST = 32796,
     };
     static constexpr int kSortItems = 10;
+    // The window is never made so small that the list shows fewer rows or the editor is cut.
+    static constexpr int kMinimumListRows = 3;
 
     explicit CMainDlg(QWidget* parent = nullptr);
     ~CMainDlg() override;
@@ -55,17 +59,24 @@ class CMainDlg : public QDialog {
     void SetupListAndTabs();
     void FillList();
     void DeleteSelectedRecords();
+    // Runs the settings dialog on one of its pages; reloads afterwards when a page stored a change.
+    void RunSettings(int page);
+    void ReloadAfterSettings();
     void SortByColumn(int column);
+    void PrintAddressLabels();
     void ApplyTabSelection();
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
     void ApplyLayout();
+    // The program is being ended from outside (a signal, the end of the session): the change
+    // being typed is written, then the program ends without a question.
+    void EndSession();
 
     int m_networkKeyPresent = 0;
     int m_sortColumn = -1;
     int m_sortAscending = 0;
     CRecordPanel* m_recordPanel = nullptr;
-    QWidget* m_findPanel = nullptr;
+    CFindPanel* m_findPanel = nullptr;
     CAccessDb m_db;
     int m_tabAreaHeight = 150;
     int m_layoutReady = 0;
@@ -82,6 +93,8 @@ class CMainDlg : public QDialog {
 
   protected:
     bool OnInitDialog();
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -95,4 +108,5 @@ class CMainDlg : public QDialog {
 
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
     int m_startPictureMs;
+    HelpLauncher* m_help;
 };

@@ -13,3 +13,7 @@ struct MainLayout {
 };
 
 MainLayout ComputeMainLayout(QSize client, QSize banner, int margin = 10, int tabAreaHeight = 150);
+
+// The smallest client area at which the whole panel shows in the tab area, the list keeps
+// `listHeight` pixels and the banner is not cut.
+QSize MinimumClientSize(QSize panel, QSize banner, int listHeight, int margin = 10, int tabAreaHeight = 150);

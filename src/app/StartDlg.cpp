@@ -1,16 +1,21 @@
 #include "app/StartDlg.h"
 
-#include <QGuiApplication>
+#include "common/WindowPlacement.h"
+
+#include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QTimer>
 
 CStartDlg::CStartDlg(int displayMs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_picture(":/images/start.png"),
-      m_displayMs(displayMs) {
+      m_displayMs(displayMs), m_timer(new QTimer(this)) {
     setObjectName("CStartDlg");
     setModal(true);
     setFixedSize(m_picture.size());
+    m_timer->setObjectName("m_timer");
+    m_timer->setSingleShot(true);
+    // A coarse timer may end a five-second picture a quarter of a second early or late.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, [this] { done(QDialog::Rejected); });
 }
 
 void CStartDlg::Prepare() {
@@ -20,9 +25,18 @@ void CStartDlg::Prepare() {
 
 void CStartDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
-    QTimer::singleShot(m_displayMs, this, [this] { done(QDialog::Rejected); });
+    WindowPlacement::CentreOnScreen(this);
+    m_timer->start(m_displayMs);
+}
+
+// Enter is the picture's OK; Esc (cancel) is ignored through reject().
+void CStartDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_timer->stop();
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CStartDlg::paintEvent(QPaintEvent*) {

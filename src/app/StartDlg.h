@@ -2,10 +2,11 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QTimer>
 
 // The start picture: a borderless window that shows the program's picture, centred on the
-// screen, for five seconds while the main window is being prepared. Clicks and Esc do not
-// shorten it.
+// screen, for five seconds while the main window is being prepared. Enter ends it early, as a
+// dialog's OK does; clicks and Esc do not.
 class CStartDlg : public QDialog {
     Q_OBJECT
   public:
@@ -22,11 +23,13 @@ class CStartDlg : public QDialog {
     void Shown();
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QPixmap m_picture;
     int m_displayMs;
+    QTimer* m_timer; // timer 0
     bool m_painted = false;
 };

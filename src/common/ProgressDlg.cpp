@@ -1,5 +1,7 @@
 #include "common/ProgressDlg.h"
 
+#include "common/WindowPlacement.h"
+
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -48,6 +50,7 @@ void CProgressDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous() || m_startTimer.isActive() || m_workTimer.isActive())
         return;
+    WindowPlacement::CentreUnlessOwnerShown(this);
     m_busy = 0;
     // A precise timer never fires early, so the window really gets its delay to paint.
     if (m_startDelay > 0)

@@ -1,6 +1,5 @@
 #include "db/Dialect.h"
 
-#include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -56,12 +55,6 @@ QString Translate(const QString& statement, const QString& firstColumns) {
     return sql;
 }
 
-int Part(const QString& text, bool* ok) {
-    static const QRegularExpression digits(R"(^\d{1,4}$)");
-    *ok = *ok && digits.match(text).hasMatch();
-    return text.toInt();
-}
-
 } // namespace
 
 QString TranslateStatement(const QString& statement) {
@@ -78,23 +71,6 @@ QString QueryTable(const QString& statement) {
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = from.match(statement);
     return m.hasMatch() ? m.captured(1) : QString();
-}
-
-QString CDate(const QString& text) {
-    const QStringList parts = text.trimmed().split('-');
-    if (parts.size() != 3)
-        return {};
-    bool ok = true;
-    int year = Part(parts[0], &ok);
-    const int month = Part(parts[1], &ok);
-    const int day = Part(parts[2], &ok);
-    if (!ok || year == 0)
-        return {};
-    // Two-digit years: 00..29 are this century, 30..99 the last.
-    if (parts[0].size() <= 2)
-        year += year < 30 ? 2000 : 1900;
-    const QDate date(year, month, day);
-    return date.isValid() ? date.toString("yyyy-MM-dd") : QString();
 }
 
 } // namespace Dialect

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The program writes its statements in a dialect of its own
-// (SELECT TOP n, true, cdate(...)); these functions turn them into SQLite statements.
+// The program writes its statements in a dialect of its own (SELECT TOP n, true); these
+// functions turn them into SQLite statements. Its date functions (cdate, monthday) are
+// given to every connection by StoredDate.
 namespace Dialect {
 
 // TOP n becomes LIMIT n and the constants true/false become 1/0; quoted text is left alone.
@@ -15,9 +16,5 @@ QString TranslateQuery(const QString& statement);
 
 // The table a single-table SELECT reads from; empty when the statement names none.
 QString QueryTable(const QString& statement);
-
-// cdate(): a stored year-month-day text (2005-10-7 or 2005-10-07) as the sortable text
-// 2005-10-07; a text with a "00" part or an impossible part is no date (null QString).
-QString CDate(const QString& text);
 
 } // namespace Dialect

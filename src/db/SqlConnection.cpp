@@ -5,21 +5,9 @@
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
 #include "db/StaticResultSet.h"
+#include "db/StoredDate.h"
 
 #include <QFileInfo>
-
-namespace {
-
-void CDateFunction(sqlite3_context* context, int, sqlite3_value** args) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
-    const QByteArray date = text ? Dialect::CDate(QString::fromUtf8(text)).toUtf8() : QByteArray();
-    if (date.isEmpty())
-        sqlite3_result_null(context);
-    else
-        sqlite3_result_text(context, date.constData(), int(date.size()), SQLITE_TRANSIENT);
-}
-
-} // namespace
 
 SqlConnection::~SqlConnection() {
     Close();
@@ -62,8 +50,7 @@ bool SqlConnection::Configure(const QByteArray& key) {
     if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     sqlite3_busy_timeout(m_db, 5000);
-    if (sqlite3_create_function_v2(m_db, "cdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   CDateFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!StoredDate::RegisterFunctions(m_db))
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     // Reading the schema proves the password; a large page cache keeps the whole database
     // decrypted in memory so repeated searches do not decrypt the file again. The default

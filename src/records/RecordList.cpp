@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -83,6 +85,54 @@ void CRecordList::SelectOnly(int row) {
     selectionModel()->setCurrentIndex(m_model->index(row, 0),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(m_model->index(row, 0));
+}
+
+// With room for the horizontal scroll bar, which a narrow window needs for the sixteen columns.
+int CRecordList::HeightForRows(int rows) const {
+    return horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
+           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
+}
+
+int CRecordList::FindRow(const QString& id) const {
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (GetItemText(row, kIdColumn) == id)
+            return row;
+    return -1;
+}
+
+CRecordList::KeptSelection CRecordList::KeepSelection() const {
+    KeptSelection kept;
+    for (int row : SelectedRows())
+        kept.ids.append(GetItemText(row, kIdColumn));
+    const int mark = GetSelectionMark();
+    if (mark >= 0)
+        kept.markId = GetItemText(mark, kIdColumn);
+    return kept;
+}
+
+void CRecordList::RestoreSelection(const KeptSelection& kept) {
+    const QSet<QString> ids(kept.ids.begin(), kept.ids.end());
+    QItemSelection selection;
+    int mark = -1;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        const QString id = GetItemText(row, kIdColumn);
+        if (!kept.markId.isEmpty() && id == kept.markId)
+            mark = row;
+        if (!ids.contains(id))
+            continue;
+        // Neighbouring rows make one range, so a large selection stays a few ranges.
+        const QModelIndex left = m_model->index(row, 0);
+        const QModelIndex right = m_model->index(row, RecordListModel::kColumns - 1);
+        if (!selection.isEmpty() && selection.last().bottom() == row - 1)
+            selection.last() = QItemSelectionRange(selection.last().topLeft(), right);
+        else
+            selection.select(left, right);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (mark >= 0) {
+        SetSelectionMark(mark);
+        scrollTo(m_model->index(mark, 0));
+    }
 }
 
 void CRecordList::mouseReleaseEvent(QMouseEvent* event) {

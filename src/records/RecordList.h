@@ -29,6 +29,19 @@ class CRecordList : public QTableView {
     void SetSelectionMark(int row);
     // Row `row` alone selected and focused.
     void SelectOnly(int row);
+    // The height that shows the column captions and `rows` rows.
+    int HeightForRows(int rows) const;
+    // The row whose 编号 is `id`; -1 when no row has it.
+    int FindRow(const QString& id) const;
+
+    // The selection named by the records' 编号 rather than by positions, so it can be put back on
+    // the same records after their rows moved.
+    struct KeptSelection {
+        QStringList ids;
+        QString markId;
+    };
+    KeptSelection KeepSelection() const;
+    void RestoreSelection(const KeptSelection& kept);
 
     RecordListModel* Model() const { return m_model; }
 

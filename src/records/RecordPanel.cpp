@@ -1,11 +1,14 @@
 #include "records/RecordPanel.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "records/LimitedTextValidator.h"
+#include "records/ChoiceCombo.h"
+#include "records/DatePartEdit.h"
+#include "common/LimitedTextValidator.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/StoredForms.h"
@@ -33,6 +36,21 @@ constexpr int kPanelHeight = 122;
 constexpr int kLowestEdge = 77;
 constexpr double kMinUnitX = 2.3;
 
+// The parts of each date (year, month, day) in dialog units; the birthday's year is never shown.
+using DateParts = std::array<QRect, 3>;
+constexpr DateParts kWeddingParts{QRect(140, 9, 18, 12), QRect(165, 9, 11, 12), QRect(184, 9, 11, 12)};
+constexpr DateParts kShootParts{QRect(140, 26, 18, 12), QRect(165, 26, 11, 12), QRect(184, 26, 11, 12)};
+constexpr DateParts kBirthParts{QRect(146, 59, 18, 12), QRect(166, 59, 11, 12), QRect(185, 59, 11, 12)};
+constexpr DateParts kApptParts{QRect(332, 42, 18, 12), QRect(357, 42, 11, 12), QRect(376, 42, 11, 12)};
+
+// The room between two boxes of a row, where the "-" between two date parts stands centred.
+constexpr QRect Gap(QRect left, QRect right) {
+    return QRect(left.x() + left.width(), left.y(), right.x() - left.x() - left.width(), left.height());
+}
+
+constexpr Qt::Alignment kLabel = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kDash = Qt::AlignCenter;
+
 } // namespace
 
 CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
@@ -52,23 +70,29 @@ CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
     FillCombos();
 }
 
+QSize CRecordPanel::minimumSizeHint() const {
+    const QRect controls = childrenRect();
+    return {controls.right() + 1, controls.bottom() + 1};
+}
+
 void CRecordPanel::Place(QWidget* widget, QRect place) const {
     widget->setGeometry(int(place.x() * m_unitX), int(place.y() * m_unitY), int(place.width() * m_unitX),
                         int(place.height() * m_unitY));
 }
 
-QLineEdit* CRecordPanel::AddEdit(const char* name, int maxBytes, bool digitsOnly, QRect place) {
-    auto* edit = new QLineEdit(this);
+QLineEdit* CRecordPanel::AddEdit(const char* name, int maxBytes, Field kind, QRect place) {
+    auto* edit = kind == Field::DatePart ? new DatePartEdit(this) : new QLineEdit(this);
     edit->setObjectName(name);
     if (maxBytes > 0)
-        new LimitedTextValidator(maxBytes, digitsOnly, edit);
+        new LimitedTextValidator(maxBytes, kind == Field::Text ? CharFilter::SingleLine : CharFilter::Digits,
+                                 edit);
     Place(edit, place);
     m_dataControls.append(edit);
     return edit;
 }
 
 QComboBox* CRecordPanel::AddCombo(const char* name, QRect place) {
-    auto* combo = new QComboBox(this);
+    auto* combo = new ChoiceCombo(this);
     combo->setObjectName(name);
     combo->setEditable(false);
     Place(combo, place);
@@ -82,53 +106,53 @@ void CRecordPanel::CreateControls() {
         const char* name;
         const char* text;
         QRect place;
-        bool rightAligned;
+        Qt::Alignment alignment;
     };
     const auto addStatics = [this](std::initializer_list<Static> statics) {
         for (const Static& s : statics) {
             auto* label = new QLabel(QString::fromUtf8(s.text), this);
             label->setObjectName(s.name);
-            label->setAlignment((s.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            label->setAlignment(s.alignment);
             Place(label, s.place);
         }
     };
-    addStatics({{"m_labelGroomName", "先生姓名:", {9, 9, 35, 8}, true},
-                {"m_labelBrideName", "小姐姓名:", {9, 28, 35, 8}, true},
-                {"m_labelShootDate", "拍摄时间:", {101, 28, 35, 8}, true},
-                {"m_dashShootMonth", "-", {159, 28, 8, 8}, false},
-                {"m_dashShootDay", "-", {178, 28, 8, 8}, false},
-                {"m_labelPhone", "联系电话:", {9, 45, 35, 8}, true},
-                {"m_labelAddress", "家庭地址:", {9, 60, 35, 8}, true},
-                {"m_labelWeddingDate", "佳期:", {101, 11, 35, 8}, true},
-                {"m_labelReceptionist", "接待小姐:", {101, 43, 35, 8}, true},
-                {"m_labelBirthday", "生日:", {142, 61, 21, 8}, true},
-                {"m_labelPackagePrice", "套系金额:", {199, 12, 35, 8}, true},
-                {"m_dashBirthDay", "-", {179, 61, 8, 8}, false},
-                {"m_dashWeddingMonth", "-", {159, 11, 8, 8}, false},
-                {"m_dashWeddingDay", "-", {178, 11, 8, 8}, false}});
-    m_editRecordId = AddEdit("m_editRecordId", 0, false, {253, 77, 36, 14});
+    addStatics({{"m_labelGroomName", "先生姓名:", {9, 9, 35, 8}, kLabel},
+                {"m_labelBrideName", "小姐姓名:", {9, 28, 35, 8}, kLabel},
+                {"m_labelShootDate", "拍摄时间:", {101, 28, 35, 8}, kLabel},
+                {"m_dashShootMonth", "-", Gap(kShootParts[0], kShootParts[1]), kDash},
+                {"m_dashShootDay", "-", Gap(kShootParts[1], kShootParts[2]), kDash},
+                {"m_labelPhone", "联系电话:", {9, 45, 35, 8}, kLabel},
+                {"m_labelAddress", "家庭地址:", {9, 60, 35, 8}, kLabel},
+                {"m_labelWeddingDate", "佳期:", {101, 11, 35, 8}, kLabel},
+                {"m_labelReceptionist", "接待小姐:", {101, 43, 35, 8}, kLabel},
+                {"m_labelBirthday", "生日:", {142, 61, 21, 8}, kLabel},
+                {"m_labelPackagePrice", "套系金额:", {199, 12, 35, 8}, kLabel},
+                {"m_dashBirthDay", "-", Gap(kBirthParts[1], kBirthParts[2]), kDash},
+                {"m_dashWeddingMonth", "-", Gap(kWeddingParts[0], kWeddingParts[1]), kDash},
+                {"m_dashWeddingDay", "-", Gap(kWeddingParts[1], kWeddingParts[2]), kDash}});
+    m_editRecordId = AddEdit("m_editRecordId", 0, Field::Text, {253, 77, 36, 14});
     m_editRecordId->hide();
-    addStatics({{"m_labelPackage", "套系名称:", {200, 27, 35, 8}, true}});
+    addStatics({{"m_labelPackage", "套系名称:", {200, 28, 35, 8}, kLabel}});
     auto* contentGroup = new QGroupBox("套系内容", this);
     contentGroup->setObjectName("m_groupPackageContent");
     Place(contentGroup, {201, 38, 80, 38});
 
-    m_editGroomName = AddEdit("m_editGroomName", 8, false, {51, 8, 48, 12});
-    m_editBrideName = AddEdit("m_editBrideName", 8, false, {51, 26, 48, 12});
-    m_editPhone = AddEdit("m_editPhone", 50, false, {51, 43, 48, 12});
-    m_editAddress = AddEdit("m_editAddress", 100, false, {51, 59, 90, 12});
-    m_editWeddingYear = AddEdit("m_editWeddingYear", 4, true, {140, 9, 18, 12});
-    m_editWeddingMonth = AddEdit("m_editWeddingMonth", 2, true, {165, 9, 11, 12});
-    m_editWeddingDay = AddEdit("m_editWeddingDay", 2, true, {184, 9, 11, 12});
-    m_editShootYear = AddEdit("m_editShootYear", 4, true, {140, 26, 18, 12});
-    m_editShootMonth = AddEdit("m_editShootMonth", 2, true, {165, 26, 11, 12});
-    m_editShootDay = AddEdit("m_editShootDay", 2, true, {184, 26, 11, 12});
+    m_editGroomName = AddEdit("m_editGroomName", 8, Field::Text, {51, 8, 48, 12});
+    m_editBrideName = AddEdit("m_editBrideName", 8, Field::Text, {51, 26, 48, 12});
+    m_editPhone = AddEdit("m_editPhone", 50, Field::Text, {51, 43, 48, 12});
+    m_editAddress = AddEdit("m_editAddress", 100, Field::Text, {51, 59, 90, 12});
+    m_editWeddingYear = AddEdit("m_editWeddingYear", 4, Field::DatePart, kWeddingParts[0]);
+    m_editWeddingMonth = AddEdit("m_editWeddingMonth", 2, Field::DatePart, kWeddingParts[1]);
+    m_editWeddingDay = AddEdit("m_editWeddingDay", 2, Field::DatePart, kWeddingParts[2]);
+    m_editShootYear = AddEdit("m_editShootYear", 4, Field::DatePart, kShootParts[0]);
+    m_editShootMonth = AddEdit("m_editShootMonth", 2, Field::DatePart, kShootParts[1]);
+    m_editShootDay = AddEdit("m_editShootDay", 2, Field::DatePart, kShootParts[2]);
     m_comboReceptionist = AddCombo("m_comboReceptionist", {140, 42, 56, kComboHeight});
-    m_editBirthYear = AddEdit("m_editBirthYear", 4, true, {146, 59, 18, 12});
+    m_editBirthYear = AddEdit("m_editBirthYear", 4, Field::DatePart, kBirthParts[0]);
     m_editBirthYear->hide();
-    m_editBirthMonth = AddEdit("m_editBirthMonth", 2, true, {166, 59, 11, 12});
-    m_editBirthDay = AddEdit("m_editBirthDay", 2, true, {185, 59, 11, 12});
-    m_editPackagePrice = AddEdit("m_editPackagePrice", 5, true, {237, 10, 44, 12});
+    m_editBirthMonth = AddEdit("m_editBirthMonth", 2, Field::DatePart, kBirthParts[1]);
+    m_editBirthDay = AddEdit("m_editBirthDay", 2, Field::DatePart, kBirthParts[2]);
+    m_editPackagePrice = AddEdit("m_editPackagePrice", 5, Field::Digits, {237, 10, 44, 12});
     m_comboPackage = AddCombo("m_comboPackage", {237, 26, 44, kComboHeight});
 
     m_editPackageContent = new QPlainTextEdit(this);
@@ -140,19 +164,21 @@ void CRecordPanel::CreateControls() {
     Place(m_editPackageContent, {203, 48, 76, 26});
     m_dataControls.append(m_editPackageContent);
 
-    addStatics({{"m_labelTotalSpending", "前后期消费总额:", {283, 12, 57, 8}, true},
-                {"m_labelVip", "vip:", {283, 26, 49, 8}, true},
-                {"m_labelApptDate", "预约时间:", {283, 43, 49, 8}, true},
-                {"m_labelSatisfaction", "满意度:", {283, 61, 49, 8}, true},
-                {"m_dashApptMonth", "-", {351, 44, 8, 8}, false},
-                {"m_dashApptDay", "-", {368, 44, 8, 8}, false}});
-    m_editTotalSpending = AddEdit("m_editTotalSpending", 6, true, {344, 11, 43, 12});
+    // The labels end four units before their controls and stand level with them, as in the
+    // other columns.
+    addStatics({{"m_labelTotalSpending", "前后期消费总额:", {283, 12, 57, 8}, kLabel},
+                {"m_labelVip", "vip:", {283, 28, 45, 8}, kLabel},
+                {"m_labelApptDate", "预约时间:", {283, 44, 45, 8}, kLabel},
+                {"m_labelSatisfaction", "满意度:", {283, 60, 45, 8}, kLabel},
+                {"m_dashApptMonth", "-", Gap(kApptParts[0], kApptParts[1]), kDash},
+                {"m_dashApptDay", "-", Gap(kApptParts[1], kApptParts[2]), kDash}});
+    m_editTotalSpending = AddEdit("m_editTotalSpending", 6, Field::Digits, {344, 11, 43, 12});
     m_comboVip = AddCombo("m_comboVip", {332, 26, 55, kComboHeight});
     m_comboVip->addItems({"VIP", "非贵宾"});
     m_comboVip->setCurrentIndex(-1);
-    m_editApptYear = AddEdit("m_editApptYear", 4, true, {332, 42, 18, 12});
-    m_editApptMonth = AddEdit("m_editApptMonth", 2, true, {357, 42, 11, 12});
-    m_editApptDay = AddEdit("m_editApptDay", 2, true, {376, 42, 11, 12});
+    m_editApptYear = AddEdit("m_editApptYear", 4, Field::DatePart, kApptParts[0]);
+    m_editApptMonth = AddEdit("m_editApptMonth", 2, Field::DatePart, kApptParts[1]);
+    m_editApptDay = AddEdit("m_editApptDay", 2, Field::DatePart, kApptParts[2]);
     m_comboSatisfaction = AddCombo("m_comboSatisfaction", {332, 58, 55, kComboHeight});
     // The fixed entries in the order the Chinese platform sorts them.
     m_comboSatisfaction->addItems({"差", "非常好", "好", "一般"});
@@ -163,8 +189,9 @@ void CRecordPanel::CreateControls() {
     Place(m_checkAllowEdit, {390, 11, 43, 11});
     m_buttonInsert = new QPushButton("插入记录", this);
     m_buttonInsert->setObjectName("m_buttonInsert");
-    // Not made a default button: the main window is a dialog, which would then answer Enter
-    // anywhere in it with an insert, and Enter does nothing there.
+    // In a dialog a button is auto-default: it would catch Enter when it has the focus, or as the
+    // dialog's default anywhere in it. Enter does nothing in the panel and in the main window.
+    m_buttonInsert->setAutoDefault(false);
     Place(m_buttonInsert, {391, 46, 40, 26});
 }
 
@@ -330,14 +357,25 @@ int CRecordPanel::MarkDirty() {
     return 1;
 }
 
+// The list row of the record on show: the row at the selection mark, which holds it whenever the
+// selection and the editor agree, else the row that holds its 编号; -1 when no row does.
+int CRecordPanel::RowOnShow() const {
+    const QString id = m_editRecordId->text();
+    const int mark = m_pList->GetSelectionMark();
+    if (mark >= 0 && m_pList->GetItemText(mark, m_idColumn) == id)
+        return mark;
+    return m_pList->FindRow(id);
+}
+
+// A change reaches only the row of the record the editor shows, never another customer's.
 void CRecordPanel::WriteTypedCell(int column, const QString& text) {
     if (MarkDirty() == 1)
-        m_pList->SetItemText(m_pList->GetSelectionMark(), column, text);
+        m_pList->SetItemText(RowOnShow(), column, text);
 }
 
 void CRecordPanel::OnChoice(QComboBox* combo, int column) {
     m_dirty = 1;
-    m_pList->SetItemText(m_pList->GetSelectionMark(), column, combo->currentText());
+    m_pList->SetItemText(RowOnShow(), column, combo->currentText());
     SaveRecord();
 }
 

@@ -35,9 +35,14 @@ class CRecordPanel : public QWidget {
     int EnsureConnection();
     // Adds a new record to 列表, puts it at the top of the list, selects it and opens it for typing.
     void InsertRecord();
+    // Writes the record on show to 列表 when it has changes not yet written.
+    void SaveRecord();
 
     // 1 while the record on show has changes not yet written to 列表.
     int Dirty() const { return m_dirty; }
+
+    // The size that shows every control whole.
+    QSize minimumSizeHint() const override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +51,8 @@ class CRecordPanel : public QWidget {
   private:
     void CreateControls();
     void ConnectHandlers();
-    QLineEdit* AddEdit(const char* name, int maxBytes, bool digitsOnly, QRect place);
+    enum class Field { Text, Digits, DatePart };
+    QLineEdit* AddEdit(const char* name, int maxBytes, Field kind, QRect place);
     QComboBox* AddCombo(const char* name, QRect place);
     void Place(QWidget* widget, QRect place) const;
 
@@ -55,7 +61,7 @@ class CRecordPanel : public QWidget {
     void OnChoice(QComboBox* combo, int column);
     void SelectEntry(QComboBox* combo, const QString& text, bool insertMissing);
     int LoadChoices(QComboBox* combo, const QString& statement, const QString& field);
-    void SaveRecord();
+    int RowOnShow() const;
     StoredForms::RecordTexts ControlTexts() const;
     int ReadFirstText(const QString& statement, const QString& field, QString& text);
 

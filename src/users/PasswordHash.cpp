@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace {
@@ -24,8 +26,12 @@ QString HashPassword(const QString& password) {
     return QString::fromLatin1(hash);
 }
 
+// The whole Argon2id string as libsodium writes it: version, costs, salt and digest (base64
+// without padding). Its marker alone is ten bytes a user could type as a password.
 bool IsPasswordHash(const QString& stored) {
-    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+    static const QRegularExpression hashForm(
+        R"(\A\$argon2id\$v=\d+\$m=\d+,t=\d+,p=\d+\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+\z)");
+    return hashForm.match(stored).hasMatch();
 }
 
 bool VerifyPassword(const QString& typed, const QString& stored) {

@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Typing.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -67,6 +72,39 @@ class MainDlgRecordsTest : public ::testing::Test {
             menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Return);
         });
+    }
+
+    template <typename T> T* Editor(const char* name) {
+        T* child = window.m_recordPanel->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    // Clicks as a user does: the list takes the focus (the field left saves) and the editor
+    // follows the click.
+    void ClickRow(int row) {
+        const QRect cell = window.m_list->visualRect(window.m_list->model()->index(row, 0));
+        QTest::mouseClick(window.m_list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void ClickHeader(int column) {
+        QHeaderView* header = window.m_list->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    }
+    // Types behind the field's text, or over it with `replace`.
+    void TypeInto(const char* edit, const QString& text, bool replace = false) {
+        auto* field = Editor<QLineEdit>(edit);
+        field->setFocus();
+        if (replace)
+            field->selectAll();
+        else
+            field->end(false);
+        Type(field, text);
+    }
+    QString StoredText(const QString& path, const QString& id, const QString& column) const {
+        return db.Column(path, "SELECT * FROM 列表 WHERE 编号 = ?", column, {id}).value(0);
+    }
+    qsizetype RecordCount(const QString& path) const {
+        return db.Column(path, "SELECT * FROM 列表", "编号").size();
     }
 
     TestDatabase db;
@@ -146,6 +184,86 @@ TEST_F(MainDlgRecordsTest, TheEditorFollowsArrowKeysOnceTheyRest) {
     QTest::keyClick(window.m_list, Qt::Key_Down);
     QTest::keyClick(window.m_list, Qt::Key_Down);
     QTRY_COMPARE(groom->text(), QString("郎1"));
+}
+
+// "插入记录" would be a dialog's auto-default button: Enter anywhere in the window, or on the
+// button, would add an empty record to both databases.
+TEST_F(MainDlgRecordsTest, EnterAddsNoRecordWhereverTheFocusIs) {
+    Start(2);
+    window.m_list->SelectOnly(0);
+    window.RefreshPanelsFromSelection();
+    auto* insert = Editor<QPushButton>("m_buttonInsert");
+    EXPECT_FALSE(insert->isDefault());
+    for (QWidget* target :
+         {static_cast<QWidget*>(window.m_list), static_cast<QWidget*>(insert),
+          static_cast<QWidget*>(Editor<QLineEdit>("m_editGroomName")), static_cast<QWidget*>(&window)}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+    }
+    EXPECT_EQ(RecordCount(db.DbPath()), 2);
+    EXPECT_EQ(RecordCount(db.MirrorPath()), 2);
+    EXPECT_EQ(window.m_list->GetItemCount(), 2);
+    EXPECT_TRUE(window.isVisible());
+}
+
+// The first sort (descending by 套系金额) moves the record on show from the top row to the
+// second. What is typed before the sort is written first; what is typed after it reaches that
+// record alone, in the list and in both databases.
+TEST_F(MainDlgRecordsTest, AfterASortAChangeReachesOnlyTheRecordTheEditorShows) {
+    const QString first = db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额"}, {"郎甲", "300"});
+    db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额"}, {"郎乙", "100"});
+    const QString shown = db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额"}, {"郎丙", "200"});
+    Start(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)); // so fields are left as the focus moves
+    Editor<QCheckBox>("m_checkAllowEdit")->click();
+    ClickRow(0);
+    TypeInto("m_editGroomName", "X");
+
+    ClickHeader(8);
+    // The offscreen platform does not give the window back its activation after the sort's popup.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        EXPECT_EQ(StoredText(path, shown, "新郎姓名"), "郎丙X") << "written before the sort";
+    ASSERT_EQ(window.m_list->GetItemText(1, CRecordList::kIdColumn), shown);
+    EXPECT_EQ(window.m_list->SelectedRows(), QList<int>{1}) << "the selection follows the record";
+    EXPECT_EQ(window.m_list->GetSelectionMark(), 1);
+
+    TypeInto("m_editGroomName", "Y");
+    QTest::keyClick(Editor<QLineEdit>("m_editGroomName"), Qt::Key_Tab);
+    ClickRow(window.m_list->SelectedRows().value(0));
+    TypeInto("m_editBrideName", "Z", true);
+    window.m_list->setFocus();
+
+    for (const QString& path : {db.DbPath(), db.MirrorPath()}) {
+        EXPECT_EQ(StoredText(path, shown, "新郎姓名"), "郎丙XY");
+        EXPECT_EQ(StoredText(path, shown, "新娘姓名"), "Z");
+        EXPECT_EQ(StoredText(path, first, "新郎姓名"), "郎甲");
+        EXPECT_EQ(StoredText(path, first, "新娘姓名"), "-");
+    }
+    EXPECT_EQ(window.m_list->GetItemText(0, 0), "郎甲");
+    EXPECT_EQ(window.m_list->GetItemText(0, 1), "-");
+    EXPECT_EQ(window.m_list->GetItemText(1, 0), "郎丙XY");
+}
+
+// Resized below its minimum the window keeps the whole editor and three rows of the list.
+TEST_F(MainDlgRecordsTest, NoSizeCutsTheEditorOrLeavesTheListNoRows) {
+    Start(3);
+    QTRY_COMPARE(window.m_layoutReady, 1);
+    for (const QSize size : {QSize(800, 600), QSize(300, 200)}) {
+        window.resize(size);
+        const QRect panel = window.m_recordPanel->geometry();
+        EXPECT_TRUE(window.rect().contains(panel)) << size.width();
+        for (QWidget* control : window.m_recordPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isVisible()) {
+                EXPECT_TRUE(QRect(QPoint(), panel.size()).contains(control->geometry()))
+                    << size.width() << " " << control->objectName().toStdString();
+            }
+        const int rows =
+            window.m_list->viewport()->height() / window.m_list->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(rows, 3) << size.width();
+    }
 }
 
 } // namespace

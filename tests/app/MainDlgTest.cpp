@@ -12,16 +12,25 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
+#include "support/Typing.h"
+
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -164,36 +173,138 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
 TEST_F(MainDlgTest, ResizingLaysOutOnlyAfterTheFirstPaint) {
     window.CreateControls();
     const QRect templateList = window.m_list->geometry();
-    window.resize(900, 650);
+    window.resize(1100, 650);
     EXPECT_EQ(window.m_list->geometry(), templateList);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(window.m_layoutReady, 1);
-    window.resize(1000, 760);
+    window.resize(1200, 760);
     const int menu = window.m_menuBar->sizeHint().height();
-    const MainLayout expected = ComputeMainLayout(QSize(1000, 760 - menu), QSize(674, 80));
+    const MainLayout expected = ComputeMainLayout(QSize(1200, 760 - menu), QSize(674, 80));
     EXPECT_EQ(window.m_list->geometry(), expected.list.translated(0, menu));
     EXPECT_EQ(window.m_tab->geometry(), expected.tab.translated(0, menu));
     EXPECT_EQ(window.m_bannerLight->geometry(), expected.banner.translated(0, menu));
     window.hide();
 }
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public slots:
-    void Open(const QUrl& url) { urls.append(url); }
+// The help page through a stand-in for the desktop's URL opener: a script first on the PATH
+// that writes down the page it was given and ends with the given code.
+class HelpTest : public MainDlgTest {
+  protected:
+    HelpTest() : m_path(qgetenv("PATH")) {
+        QDir(db.ProgramDir()).mkpath("help");
+        QFile page(Page());
+        page.open(QIODevice::WriteOnly);
+        page.write(
+            "<html><head><title>Lumestra 使用说明</title></head><body><h1>帮助主题</h1></body></html>");
+        qputenv("PATH", m_bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+    }
+    ~HelpTest() override { qputenv("PATH", m_path); }
 
-  public:
-    QList<QUrl> urls;
+    QString Page() const { return db.ProgramDir() + "/help/readme.htm"; }
+    QString Given() const { return m_bin.filePath("given"); }
+    void Opener(int exitCode) {
+        QFile script(m_bin.filePath("xdg-open"));
+        script.open(QIODevice::WriteOnly);
+        script.write(
+            QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(Given()).arg(exitCode).toUtf8());
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    // Asks for help and waits until the opener has ended (or could not start).
+    void AskForHelp() {
+        window.OnCommand(CMainDlg::ID_HELP);
+        QTRY_VERIFY(window.findChildren<QProcess*>().isEmpty());
+    }
+    QWidget* HelpWindow() const { return window.findChild<QWidget*>("m_helpWindow"); }
+
+  private:
+    QTemporaryDir m_bin;
+    QByteArray m_path;
 };
 
-TEST_F(MainDlgTest, HelpOpensTheHelpPageOfTheProgramFolder) {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "Open");
+TEST_F(HelpTest, TheBrowserGetsTheHelpPageOfTheProgramFolder) {
+    Opener(0);
+    AskForHelp();
+    QFile given(Given());
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(given.readAll()), Page());
+    EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+// The opener starts but finds no browser (as xdg-open ends with 3), or there is no opener.
+TEST_F(HelpTest, WithoutABrowserTheProgramShowsThePageItself) {
+    for (const bool openerThere : {true, false}) {
+        if (openerThere)
+            Opener(3);
+        else
+            QFile::remove(QDir(qEnvironmentVariable("PATH").section(':', 0, 0)).filePath("xdg-open"));
+        AskForHelp();
+        QWidget* help = HelpWindow();
+        ASSERT_NE(help, nullptr) << openerThere;
+        EXPECT_TRUE(help->isVisible());
+        auto* browser = help->findChild<QTextBrowser*>();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->source().toLocalFile(), Page());
+        EXPECT_TRUE(browser->toPlainText().contains("帮助主题"));
+        EXPECT_EQ(help->windowTitle(), "Lumestra 使用说明");
+        help->close();
+    }
+}
+
+TEST_F(HelpTest, AMissingPageShowsNothing) {
+    Opener(3);
+    QFile::remove(Page());
     window.OnCommand(CMainDlg::ID_HELP);
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls[0].toLocalFile(), db.ProgramDir() + "/help/readme.htm");
+    QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(Given()));
+    EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+// A signal ends every event loop of the program; the next test in this process needs them again.
+void ForgetTheEnd() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// Logout, shutdown and `kill` end the program by SIGTERM; the field being typed is written first.
+TEST_F(MainDlgTest, ATermSignalSavesTheFieldBeingTypedAndEnds) {
+    const QString id = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张三"});
+    RunLoggedIn([&] {
+        window.m_recordPanel->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+        window.m_list->SelectOnly(0);
+        window.RefreshPanelsFromSelection();
+        auto* groom = window.m_recordPanel->findChild<QLineEdit*>("m_editGroomName");
+        groom->setFocus();
+        groom->end(false);
+        Type(groom, "X");
+        ::kill(::getpid(), SIGTERM);
+    });
+    ForgetTheEnd();
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        EXPECT_EQ(db.Column(path, "SELECT * FROM 列表 WHERE 编号 = ?", "新郎姓名", {id}),
+                  QStringList{"张三X"});
+    EXPECT_TRUE(messages.messages.isEmpty()) << "no exit question";
+}
+
+TEST_F(MainDlgTest, ATermSignalDuringTheLoginEndsTheProgram) {
+    WhenModal<CLoginDlg>([](CLoginDlg*) { ::kill(::getpid(), SIGTERM); });
+    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    ForgetTheEnd();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Every later step would fail and say so again, and no login could succeed.
+TEST_F(MainDlgTest, WithoutADatabaseItSaysSoOnceAndEnds) {
+    QFile::remove(db.DbPath());
+    bool loginShown = false;
+    WhenModal<CLoginDlg>([&](CLoginDlg* login) {
+        loginShown = true;
+        login->reject();
+    });
+    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(messages.Texts(), QStringList{"没有找到数据库!"});
+    EXPECT_FALSE(loginShown);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(AboutDlg, ShowsTheLogoOfTheLook) {
@@ -223,6 +334,22 @@ TEST(StartDlg, ShowsThePictureCentredAndIgnoresEscAndClicks) {
     EXPECT_EQ(CStartDlg::kDisplayMs, 5000);
 }
 
-} // namespace
+TEST(StartDlg, EnterEndsThePictureAsItsOk) {
+    CStartDlg start(3000);
+    QTimer::singleShot(50, &start, [&] { QTest::keyClick(&start, Qt::Key_Return); });
+    EXPECT_EQ(start.exec(), QDialog::Accepted) << "the timer ends it as cancelled";
+}
 
-#include "MainDlgTest.moc"
+// A coarse timer lets five seconds run 4.75 to 5.25 seconds.
+TEST(StartDlg, IsTimedByAPreciseTimerOfFiveSeconds) {
+    CStartDlg start;
+    start.show();
+    const auto* timer = start.findChild<QTimer*>("m_timer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 5000);
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+}
+
+} // namespace

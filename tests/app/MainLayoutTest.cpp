@@ -34,3 +34,16 @@ TEST(MainLayout, PlacesTheControlsByTheClientSize) {
         EXPECT_EQ(layout.banner, c.banner) << c.client.width();
     }
 }
+
+// The inverse of the layout: at that size the panel fills the panel area exactly and the list
+// has the height asked for.
+TEST(MainLayout, MinimumClientSizeKeepsThePanelWholeAndTheListItsRows) {
+    const QSize panel(1010, 120);
+    const QSize banner(674, 80);
+    const QSize minimum = MinimumClientSize(panel, banner, 90);
+    const MainLayout layout = ComputeMainLayout(minimum, banner);
+    EXPECT_EQ(layout.panels.width(), panel.width());
+    EXPECT_GE(layout.panels.height(), panel.height());
+    EXPECT_EQ(layout.list.height(), 90);
+    EXPECT_EQ(MinimumClientSize(QSize(500, 120), banner, 90).width(), 674) << "the banner is not cut";
+}

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -180,6 +182,21 @@ TEST(ProgressDlg, AFailedStepStopsTheBatchAtOnce) {
     EXPECT_EQ(observer.values, QList<int>{40});
     EXPECT_EQ(observer.ticks, 2);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The copy dialog of the start-up mirror refresh runs before the main window, its owner, shows.
+TEST(ProgressDlg, StandsCentredOnTheScreenWhileItsOwnerIsNotShown) {
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 100);
+    BatchDlg dialog(3, 1, 100);
+    dialog.setParent(&owner, dialog.windowFlags());
+    QPoint centre;
+    dialog.onStep = [&](int) {
+        centre = dialog.geometry().center();
+        return true;
+    };
+    dialog.DoModal();
+    EXPECT_LE((centre - QGuiApplication::primaryScreen()->geometry().center()).manhattanLength(), 6);
 }
 
 } // namespace

@@ -27,29 +27,3 @@ TEST(Dialect, QuerySelectsTheRowidFirstAndNamesItsTable) {
     EXPECT_EQ(Dialect::QueryTable("SELECT * FROM 列表 WHERE 编号 = ?"), "列表");
     EXPECT_EQ(Dialect::QueryTable("select * from admin where 用户名=?"), "admin");
 }
-
-TEST(Dialect, CDateReadsStoredDatesAndRejectsTheRest) {
-    struct Case {
-        const char* text;
-        const char* date; // empty: no date
-    };
-    const Case cases[] = {
-        {"2005-10-7", "2005-10-07"},
-        {"2005-10-07", "2005-10-07"},
-        {"2005-3-07", "2005-03-07"},
-        {"05-3-7", "2005-03-07"},
-        {"2008-2-29", "2008-02-29"},
-        {"00-00-00", ""},
-        {"2005-00-00", ""},
-        {"2005-10-00", ""},
-        {"2005-13-1", ""},
-        {"2005-2-30", ""},
-        {"2007-2-29", ""},
-        {"-", ""},
-        {"", ""},
-        {"2005-1O-7", ""},
-        {"2005-10-7-1", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Dialect::CDate(QString::fromUtf8(c.text)), QString::fromUtf8(c.date)) << c.text;
-}

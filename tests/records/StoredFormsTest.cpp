@@ -1,5 +1,5 @@
 #include "records/StoredForms.h"
-#include "records/LimitedTextValidator.h"
+#include "common/LimitedTextValidator.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 namespace {
 
 using namespace StoredForms;
+using namespace Qt::StringLiterals;
 
 struct SplitCase {
     const char* name;
@@ -135,12 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"EmptyTextBeginsNone", {"VIP", "非贵宾"}, "", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+constexpr CharFilter kDigits = CharFilter::Digits;
+constexpr CharFilter kLine = CharFilter::SingleLine;
+constexpr CharFilter kMultiLine = CharFilter::MultiLine;
+
 struct LimitCase {
     const char* name;
     QString input;
     int cursor;
     int maxBytes;
-    bool digitsOnly;
+    CharFilter filter;
     int shownBytes;
     QString text;
     int keptCursor;
@@ -154,7 +159,7 @@ class LimitTypedTextRule : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitTypedTextRule, KeepsTheTextWithinTheLimit) {
     const LimitCase& c = GetParam();
-    const LimitedText kept = LimitTypedText(c.input, c.cursor, c.maxBytes, c.digitsOnly, c.shownBytes);
+    const LimitedText kept = LimitTypedText(c.input, c.cursor, c.maxBytes, c.filter, c.shownBytes);
     EXPECT_EQ(kept.text, c.text);
     EXPECT_EQ(kept.cursor, c.keptCursor);
 }
@@ -162,21 +167,59 @@ TEST_P(LimitTypedTextRule, KeepsTheTextWithinTheLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, LimitTypedTextRule,
     ::testing::Values(
-        LimitCase{"WithinTheLimit", "张三李四", 4, 8, false, 6, "张三李四", 4},
-        LimitCase{"FifthChineseCharacterStops", "张三李四王", 5, 8, false, 8, "张三李四", 4},
-        LimitCase{"ChineseCharacterDoesNotFitInOneByte", "abcdefg张", 8, 8, false, 7, "abcdefg", 7},
-        LimitCase{"FifthDigitStops", "12345", 5, 4, true, 4, "1234", 4},
-        LimitCase{"DigitTypedInTheMiddleStops", "12534", 3, 4, true, 4, "1234", 2},
-        LimitCase{"LetterInADigitsField", "20a", 3, 4, true, 2, "20", 2},
-        LimitCase{"PasteCutToDigits", "1a2b3", 5, 4, true, 0, "123", 3},
-        LimitCase{"PasteCutToDigitsAndLimit", "x1a2b3c4d5", 10, 4, true, 0, "1234", 4},
-        LimitCase{"PasteCutToTheRoomLeft", "axyzb", 4, 4, false, 2, "axyb", 3},
-        LimitCase{"PasteOfChineseCutBetweenCharacters", "王小明张三丰", 6, 8, false, 0, "王小明张", 4},
-        LimitCase{"PairOfSurrogatesIsOneCharacter", "abcde\U0001F600", 7, 8, false, 5, "abcde", 5},
+        LimitCase{"WithinTheLimit", "张三李四", 4, 8, kLine, 6, "张三李四", 4},
+        LimitCase{"FifthChineseCharacterStops", "张三李四王", 5, 8, kLine, 8, "张三李四", 4},
+        LimitCase{"ChineseCharacterDoesNotFitInOneByte", "abcdefg张", 8, 8, kLine, 7, "abcdefg", 7},
+        LimitCase{"FifthDigitStops", "12345", 5, 4, kDigits, 4, "1234", 4},
+        LimitCase{"DigitTypedInTheMiddleStops", "12534", 3, 4, kDigits, 4, "1234", 2},
+        LimitCase{"LetterInADigitsField", "20a", 3, 4, kDigits, 2, "20", 2},
+        LimitCase{"PasteCutToDigits", "1a2b3", 5, 4, kDigits, 0, "123", 3},
+        LimitCase{"PasteCutToDigitsAndLimit", "x1a2b3c4d5", 10, 4, kDigits, 0, "1234", 4},
+        LimitCase{"PasteCutToTheRoomLeft", "axyzb", 4, 4, kLine, 2, "axyb", 3},
+        LimitCase{"PasteOfChineseCutBetweenCharacters", "王小明张三丰", 6, 8, kLine, 0, "王小明张", 4},
+        LimitCase{"PairOfSurrogatesIsOneCharacter", "abcde\U0001F600", 7, 8, kLine, 5, "abcde", 5},
         // A text set longer than the limit may be shortened but not lengthened.
-        LimitCase{"LongTextShownKeepsItsLength", "abcdefghiXj", 10, 8, false, 10, "abcdefghij", 9},
-        LimitCase{"DeletingFromALongTextIsKept", "abcdefghi", 9, 8, false, 10, "abcdefghi", 9},
-        LimitCase{"InsertNotAtTheCursorCutAtTheEnd", "abcdef", 0, 4, false, 0, "abcd", 0}),
+        LimitCase{"LongTextShownKeepsItsLength", "abcdefghiXj", 10, 8, kLine, 10, "abcdefghij", 9},
+        LimitCase{"DeletingFromALongTextIsKept", "abcdefghi", 9, 8, kLine, 10, "abcdefghi", 9},
+        LimitCase{"InsertNotAtTheCursorCutAtTheEnd", "abcdef", 0, 4, kLine, 0, "abcd", 0},
+        LimitCase{"FullWidthDigitsBecomeAscii", u"２０２５"_s, 4, 4, kDigits, 0, "2025", 4},
+        LimitCase{"FullWidthDigitsAmongAscii", u"1９a8"_s, 4, 4, kDigits, 0, "198", 3},
+        LimitCase{"LineBreaksAndTabsDropped", "a\r\nb\tc", 6, 50, kLine, 0, "abc", 3},
+        LimitCase{"ControlCharactersDropped", u"北\u0000京\u001b路\u007f\u0085\u2028\u2029"_s, 9, 50, kLine,
+                  0, "北京路", 3},
+        LimitCase{"DroppedBeforeTheCursorMoveItBack", "x\ny", 2, 50, kLine, 0, "xy", 1},
+        LimitCase{"MultiLineKeepsLineBreaks", "a\nb\n", 4, 248, kMultiLine, 0, "a\nb\n", 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct PasteCase {
+    const char* name;
+    QString shown;
+    QString input;
+    int cursor;
+    bool refused;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DigitsFieldChange : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(DigitsFieldChange, IsRefusedWhenItAddsNoDigit) {
+    const PasteCase& c = GetParam();
+    EXPECT_EQ(AddsNoDigit(c.shown, c.input, c.cursor), c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DigitsFieldChange,
+                         ::testing::Values(PasteCase{"LettersPastedOverTheWholeText", "2005", "abc", 3, true},
+                                           PasteCase{"LettersPastedAtTheEnd", "20", "20ab", 4, true},
+                                           PasteCase{"LetterTypedInTheMiddle", "2005", "20x05", 3, true},
+                                           PasteCase{"BlankPastedIntoAnEmptyField", "", " ", 1, true},
+                                           PasteCase{"PasteWithADigit", "2005", "a1b", 3, false},
+                                           PasteCase{"FullWidthDigitPasted", "", u"１２"_s, 2, false},
+                                           PasteCase{"DigitTyped", "20", "205", 3, false},
+                                           PasteCase{"SelectionDeleted", "2005", "", 0, false},
+                                           PasteCase{"CharacterDeletedInTheMiddle", "2005", "205", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -36,7 +36,6 @@ Message OpenMessage(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
-
 // A login dialog whose date and time button can start nothing.
 class LoginWindow {
   public:

@@ -8,31 +8,41 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // Typing limits of the editor's fields, counted in GB18030 bytes (a Chinese character counts two),
-// and the digits-only filter. Only what the user types or pastes is held to them: a text the
-// program puts into a field is shown whole, as it is stored.
+// and the characters each kind of field takes. Only what the user types or pastes is held to
+// them: a text the program puts into a field is shown whole, as it is stored.
+
+// What a field takes of typed or pasted text. Digits: the digits 0 to 9, full-width digits (as
+// a Chinese input method types them) becoming these. SingleLine: everything but line breaks,
+// tabs and other control characters. MultiLine: everything.
+enum class CharFilter { Digits, SingleLine, MultiLine };
 
 // The text an edit keeps after the user changed it to `input`, the cursor standing behind what
-// was typed or pasted. Digits-only drops every other character; then characters just before the
-// cursor (the new ones) go until the text is no longer than the limit, or than the text shown
-// before the change when that was already longer (so typing stops at the limit and a paste is
-// cut to the room left, between whole characters).
+// was typed or pasted. The filter drops what the field does not take; then characters just
+// before the cursor (the new ones) go until the text is no longer than the limit, or than the
+// text shown before the change when that was already longer (so typing stops at the limit and a
+// paste is cut to the room left, between whole characters).
 struct LimitedText {
     QString text;
     int cursor = 0;
 };
-LimitedText LimitTypedText(const QString& input, int cursor, int maxBytes, bool digitsOnly, int shownBytes);
+LimitedText LimitTypedText(const QString& input, int cursor, int maxBytes, CharFilter filter, int shownBytes);
+
+// True when the change from `shown` to `input` put characters in before the cursor and not one
+// of them is a digit: a digits-only field refuses such a change instead of taking the text
+// that is left around it (a paste over the whole text would otherwise empty the field).
+bool AddsNoDigit(const QString& shown, const QString& input, int cursor);
 
 // Holds the typing of one line edit to a limit; the edit owns it.
 class LimitedTextValidator final : public QValidator {
     Q_OBJECT
   public:
-    LimitedTextValidator(int maxBytes, bool digitsOnly, QLineEdit* edit);
+    LimitedTextValidator(int maxBytes, CharFilter filter, QLineEdit* edit);
 
     State validate(QString& input, int& pos) const override;
 
   private:
     int m_maxBytes;
-    bool m_digitsOnly;
+    CharFilter m_filter;
     QString m_shown; // the edit's text before the change being validated
 };
 

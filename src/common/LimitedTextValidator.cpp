@@ -1,4 +1,4 @@
-#include "records/LimitedTextValidator.h"
+#include "common/LimitedTextValidator.h"
 
 #include "common/TextCodec.h"
 
@@ -15,6 +15,25 @@ bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// Full-width digits (U+FF10 to U+FF19) as the ASCII digits they stand for; other characters as
+// they are.
+QChar AsciiDigit(QChar c) {
+    return c >= u'\uFF10' && c <= u'\uFF19' ? QChar(u'0' + (c.unicode() - 0xFF10)) : c;
+}
+
+bool Takes(CharFilter filter, QChar c) {
+    switch (filter) {
+    case CharFilter::Digits:
+        return IsDigit(c);
+    case CharFilter::SingleLine:
+        return c.category() != QChar::Other_Control && c != QChar::LineSeparator &&
+               c != QChar::ParagraphSeparator;
+    case CharFilter::MultiLine:
+        break;
+    }
+    return true;
+}
+
 // The characters before `end` that make up the last whole character (a surrogate pair is one).
 int LastCharSize(const QString& text, int end) {
     return end >= 2 && text.at(end - 1).isLowSurrogate() && text.at(end - 2).isHighSurrogate() ? 2 : 1;
@@ -22,17 +41,15 @@ int LastCharSize(const QString& text, int end) {
 
 } // namespace
 
-LimitedText LimitTypedText(const QString& input, int cursor, int maxBytes, bool digitsOnly, int shownBytes) {
-    LimitedText result{input, std::clamp(cursor, 0, int(input.size()))};
-    if (digitsOnly) {
-        QString digits;
-        for (int i = 0; i < input.size(); ++i) {
-            if (IsDigit(input.at(i)))
-                digits.append(input.at(i));
-            else if (i < cursor)
-                --result.cursor;
-        }
-        result.text = digits;
+LimitedText LimitTypedText(const QString& input, int cursor, int maxBytes, CharFilter filter,
+                           int shownBytes) {
+    LimitedText result{QString(), std::clamp(cursor, 0, int(input.size()))};
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = filter == CharFilter::Digits ? AsciiDigit(input.at(i)) : input.at(i);
+        if (Takes(filter, c))
+            result.text.append(c);
+        else if (i < cursor)
+            --result.cursor;
     }
     const int allowed = std::max(maxBytes, shownBytes);
     int excess = TextCodec::Gb18030Length(result.text) - allowed;
@@ -51,8 +68,18 @@ LimitedText LimitTypedText(const QString& input, int cursor, int maxBytes, bool 
     return result;
 }
 
-LimitedTextValidator::LimitedTextValidator(int maxBytes, bool digitsOnly, QLineEdit* edit)
-    : QValidator(edit), m_maxBytes(maxBytes), m_digitsOnly(digitsOnly), m_shown(edit->text()) {
+bool AddsNoDigit(const QString& shown, const QString& input, int cursor) {
+    int start = 0;
+    while (start < cursor && start < shown.size() && start < input.size() &&
+           shown.at(start) == input.at(start))
+        ++start;
+    const QString added = input.mid(start, cursor - start);
+    return !added.isEmpty() &&
+           std::none_of(added.begin(), added.end(), [](QChar c) { return IsDigit(AsciiDigit(c)); });
+}
+
+LimitedTextValidator::LimitedTextValidator(int maxBytes, CharFilter filter, QLineEdit* edit)
+    : QValidator(edit), m_maxBytes(maxBytes), m_filter(filter), m_shown(edit->text()) {
     edit->setValidator(this);
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
 }
@@ -60,8 +87,10 @@ LimitedTextValidator::LimitedTextValidator(int maxBytes, bool digitsOnly, QLineE
 // A change of which nothing is kept is refused, so the edit stays as it was and reports no change
 // (a key typed at the limit does nothing); otherwise the edit takes what is kept.
 QValidator::State LimitedTextValidator::validate(QString& input, int& pos) const {
+    if (m_filter == CharFilter::Digits && AddsNoDigit(m_shown, input, pos))
+        return Invalid;
     const LimitedText kept =
-        LimitTypedText(input, pos, m_maxBytes, m_digitsOnly, TextCodec::Gb18030Length(m_shown));
+        LimitTypedText(input, pos, m_maxBytes, m_filter, TextCodec::Gb18030Length(m_shown));
     if (kept.text == m_shown && input != m_shown)
         return Invalid;
     input = kept.text;
@@ -93,8 +122,8 @@ void PlainTextLimiter::OnTextChanged() {
     if (m_settingWhole || text == m_shown)
         return;
     QTextCursor cursor = m_edit->textCursor();
-    const LimitedText kept =
-        LimitTypedText(text, cursor.position(), m_maxBytes, false, TextCodec::Gb18030Length(m_shown));
+    const LimitedText kept = LimitTypedText(text, cursor.position(), m_maxBytes, CharFilter::MultiLine,
+                                            TextCodec::Gb18030Length(m_shown));
     const QString before = std::exchange(m_shown, kept.text);
     if (kept.text != text) {
         // The kept text is the typed one with one run of characters taken out; remove just that

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+
+class CAccessDb;
+class CPackagePage;
+class CReceptionistPage;
+class CSystemParamPage;
+class CUserPage;
+class QTabWidget;
+
+// The settings dialog "系统参数设置": the receptionist, package, user and system parameter pages
+// under one tab control. It stores nothing itself; it lends its pages the main window's connection
+// and the caller's changed flag, which a page sets after a stored change so that the main window
+// reloads once the dialog has closed.
+class CSettingsDlg : public QDialog {
+    Q_OBJECT
+  public:
+    enum Page { PAGE_RECEPTIONISTS = 0, PAGE_PACKAGES, PAGE_USERS, PAGE_SYSTEM, PAGE_COUNT };
+    // The page rectangle in the tab control, in pixels.
+    static constexpr QRect kPageRect{2, 30, 310, 185};
+
+    CSettingsDlg(int* pChanged, CAccessDb* pDb, QWidget* parent = nullptr);
+
+    void SetInitialPage(int page) { m_initialPage = page; }
+    // Builds the pages and runs the dialog.
+    int DoModal();
+    // Builds the four pages hidden, each filled from the database; the changed flag starts from 0.
+    void OnInitDialog();
+
+    // Enter does nothing; Esc and the close box close the dialog.
+    void accept() override {}
+
+    // The page of a tab; nullptr for no tab.
+    QWidget* Page(int index) const;
+    QTabWidget* m_tab = nullptr;
+    int m_pagesPlaced = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+  private:
+    void ShowCurrentPage();
+    void PlacePages();
+
+    int* m_pChanged;
+    CAccessDb* m_pDb;
+    int m_initialPage = 0;
+    CReceptionistPage* m_receptionistPage = nullptr;
+    CUserPage* m_userPage = nullptr;
+    CSystemParamPage* m_systemParamPage = nullptr;
+    CPackagePage* m_packagePage = nullptr;
+};

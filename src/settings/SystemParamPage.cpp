@@ -1,0 +1,173 @@
+#include "settings/SystemParamPage.h"
+
+#include "common/LimitedTextValidator.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "db/CustomerTable.h"
+#include "maintenance/CopyFileDlg.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFolderColumn = "同步数据库path";
+const QString kLabelsPerRowColumn = "每行打印条数";
+const QString kNotSaved = "未保存设置";
+constexpr int kFolderMaxBytes = 249;
+
+// A group box holding one label and one control in a row.
+QGroupBox* LabelledRow(const QString& caption, const QString& label, QWidget* control, QWidget* parent) {
+    auto* group = new QGroupBox(caption, parent);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(label, group));
+    row->addWidget(control, 1);
+    return group;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return a == b || (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath());
+}
+
+} // namespace
+
+int MatchingChoice(const QStringList& items, const QString& text) {
+    if (text.isEmpty())
+        return -1;
+    for (int i = 1; i <= items.size(); ++i)
+        if (items.at(i % items.size()).startsWith(text, Qt::CaseInsensitive))
+            return i % items.size();
+    return -1;
+}
+
+CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* parent)
+    : QWidget(parent), m_pChanged(pChanged), m_pDb(pDb) {
+    setObjectName("CSystemParamPage");
+    m_buttonSave = new QPushButton("保存设置(&S)", this);
+    m_buttonSave->setObjectName("m_buttonSave");
+    m_buttonSave->setAutoDefault(false);
+    m_editFolder = new QLineEdit(this);
+    m_editFolder->setObjectName("m_editFolder");
+    new LimitedTextValidator(kFolderMaxBytes, CharFilter::SingleLine, m_editFolder);
+    m_comboLabelsPerRow = new QComboBox(this);
+    m_comboLabelsPerRow->setObjectName("m_comboLabelsPerRow");
+    m_comboLabelsPerRow->addItems({"1", "2"});
+    m_comboLabelsPerRow->setCurrentIndex(-1);
+
+    QGroupBox* safety = LabelledRow("数据库安全", "同步数据库路径：", m_editFolder, this);
+    QGroupBox* printing = LabelledRow("打印设置", "每行打印条数：", m_comboLabelsPerRow, this);
+    printing->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_buttonSave);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(safety);
+    layout->addWidget(printing);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    setTabOrder(m_buttonSave, m_editFolder);
+    setTabOrder(m_editFolder, m_comboLabelsPerRow);
+    connect(m_buttonSave, &QPushButton::clicked, this, &CSystemParamPage::OnSave);
+    OnInitDialog();
+}
+
+void CSystemParamPage::OnInitDialog() {
+    if (EnsureConnection() != 1 || m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 ||
+        m_pDb->GetRecordCount() <= 0)
+        return;
+    QString folder;
+    QString labelsPerRow;
+    if (m_pDb->GetFieldText(kFolderColumn, folder) != 1)
+        return;
+    SetTextWhole(m_editFolder, folder);
+    m_mirrorFilePath = folder + DataFiles::kMirrorFileName;
+    if (m_pDb->GetFieldText(kLabelsPerRowColumn, labelsPerRow) != 1)
+        return;
+    QStringList items;
+    for (int i = 0; i < m_comboLabelsPerRow->count(); ++i)
+        items.append(m_comboLabelsPerRow->itemText(i));
+    m_comboLabelsPerRow->setCurrentIndex(MatchingChoice(items, labelsPerRow));
+}
+
+int CSystemParamPage::EnsureConnection() {
+    return ::EnsureConnection(*m_pDb);
+}
+
+// The setting is stored only once the new mirror is whole and the connection writes to it, so
+// the 系统设置 row of both files names the new folder.
+void CSystemParamPage::OnSave() {
+    const QString text = m_editFolder->text();
+    if (text.isEmpty()) {
+        Inform("同步数据库路径不能为空！", ProgramInfo::ProgramName());
+        return;
+    }
+    const QString folder = text.endsWith('/') ? text : text + '/';
+    const QString mirrorPath = folder + DataFiles::kMirrorFileName;
+    if (!CreateMirror(mirrorPath))
+        return;
+    const QString previousMirror = m_pDb->m_mirrorPath;
+    if (AttachMirror(mirrorPath) != 1 || StoreSettings(folder) != 1) {
+        // Later writes keep reaching the mirror of the folder still stored.
+        AttachMirror(previousMirror);
+        return;
+    }
+    // The connection has left the previous mirror file, which nothing names any more.
+    if (!SameFile(m_mirrorFilePath, mirrorPath))
+        QFile::remove(m_mirrorFilePath);
+    m_mirrorFilePath = mirrorPath;
+    *m_pChanged = 1;
+    Inform("已经成功保存设置！", ProgramInfo::ProgramName());
+}
+
+// The copy goes into a temporary file renamed over the mirror only when it is whole, so the
+// mirror the connection has open is never rewritten under it and a failed copy leaves nothing.
+bool CSystemParamPage::CreateMirror(const QString& mirrorPath) {
+    switch (ReplaceFileWithProgress("正在创建同步数据库...", MainDatabasePath(), mirrorPath, this)) {
+    case FileCopyResult::Copied:
+        return true;
+    case FileCopyResult::SourceUnreadable:
+        Inform("读取源数据库错误！            ", kNotSaved);
+        break;
+    case FileCopyResult::TargetUncreatable:
+        Inform("同步数据库路径不正确！            ", kNotSaved);
+        break;
+    case FileCopyResult::CopyFailed:
+        Inform("创建同步数据库失败！", kNotSaved);
+        break;
+    }
+    return false;
+}
+
+int CSystemParamPage::AttachMirror(const QString& mirrorPath) {
+    m_pDb->Close();
+    m_pDb->SetMirrorPath(mirrorPath);
+    return EnsureConnection();
+}
+
+int CSystemParamPage::StoreSettings(const QString& folder) {
+    if (EnsureConnection() != 1 || m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 ||
+        m_pDb->GetRecordCount() <= 0)
+        return 0;
+    QStringList names{kFolderColumn};
+    QStringList values{folder};
+    // With no item chosen (a stored value the box does not offer) the stored value stays.
+    if (m_comboLabelsPerRow->currentIndex() >= 0) {
+        names.append(kLabelsPerRowColumn);
+        values.append(m_comboLabelsPerRow->currentText());
+    }
+    return m_pDb->UpdateRecord(names, values);
+}
+
+void CSystemParamPage::Inform(const QString& text, const QString& caption) {
+    MessageService::Inform(this, text, caption);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class CAccessDb;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The settings page of the one 系统设置 row: the folder of the mirror database and the address
+// labels printed per row. Saving a folder copies the customer database there as the new mirror
+// at once and moves the connection over to it, so every later write reaches it.
+class CSystemParamPage : public QWidget {
+    Q_OBJECT
+  public:
+    // The flag and the connection belong to the settings dialog and the main window.
+    CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* parent = nullptr);
+
+    void OnSave();
+
+  private:
+    void OnInitDialog();
+    int EnsureConnection();
+    // Copies the customer database to `mirrorPath`; false, after saying why, when it failed.
+    bool CreateMirror(const QString& mirrorPath);
+    // Reopens the connection with `mirrorPath` as its mirror (none when empty).
+    int AttachMirror(const QString& mirrorPath);
+    // Writes the folder, and the labels per row when an item is chosen, into the first row.
+    int StoreSettings(const QString& folder);
+    void Inform(const QString& text, const QString& caption);
+
+    int* m_pChanged;
+    CAccessDb* m_pDb;
+    // The mirror file of the stored folder, or the one this page created last.
+    QString m_mirrorFilePath;
+    QPushButton* m_buttonSave;
+    QLineEdit* m_editFolder;
+    QComboBox* m_comboLabelsPerRow;
+};
+
+// The item of a sorted choice box whose text begins with `text`, ignoring case, searched from the
+// second item on and then the first; -1 when none does or `text` is empty.
+int MatchingChoice(const QStringList& items, const QString& text);

@@ -1,0 +1,63 @@
+#include "app/MainDlg.h"
+#include "common/MessageService.h"
+#include "query/FindPanel.h"
+#include "records/RecordList.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The main window after the login with its query tab in front and a search within the results
+// chosen after "最近客户".
+class MainDlgQueryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int i = 1; i <= 3; ++i)
+            db.AddRecord(db.DbPath(), {"新郎姓名"}, {"郎" + QString::number(i)});
+        window.CreateControls();
+        window.RefreshMirror();
+        window.FillList();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.m_tab->setCurrentIndex(1);
+        ASSERT_TRUE(window.m_findPanel->isVisible());
+        window.m_findPanel->findChild<QPushButton*>("m_buttonRecent")->click();
+        QTest::mouseClick(Within(), Qt::LeftButton);
+        ASSERT_TRUE(Within()->isChecked());
+        ASSERT_FALSE(window.m_findPanel->findChild<QDateEdit*>("m_dtFrom")->isEnabled());
+    }
+    QCheckBox* Within() const { return window.m_findPanel->findChild<QCheckBox*>("m_chkWithin"); }
+    void ExpectFresh() const {
+        EXPECT_FALSE(Within()->isEnabled());
+        EXPECT_FALSE(Within()->isChecked());
+        EXPECT_TRUE(window.m_findPanel->findChild<QDateEdit*>("m_dtFrom")->isEnabled());
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CMainDlg window;
+};
+
+TEST_F(MainDlgQueryTest, ShowingTheEditorTabResetsTheQueryPanel) {
+    EXPECT_EQ(window.m_list->GetItemCount(), 3);
+    window.m_tab->setCurrentIndex(0);
+    ExpectFresh();
+}
+
+// An arrow key in the list loads the row into the editor 100 ms later, the query tab still in front.
+TEST_F(MainDlgQueryTest, LoadingARowIntoTheEditorResetsTheQueryPanel) {
+    window.m_list->SelectOnly(0);
+    QTest::keyClick(window.m_list, Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(!Within()->isEnabled(), 2000);
+    EXPECT_EQ(window.m_tab->currentIndex(), 1);
+    ExpectFresh();
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "FindPanelFixture.h"
+
+#include "common/ProgramInfo.h"
+
+#include <QCollator>
+#include <QDialog>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNothing = "很遗憾，一个也没有找到。";
+
+// Records numbered 1, 2, ... in the order given: groom, address and shoot date.
+class FindPanelTest : public FindPanelFixture {
+  protected:
+    void Add(const QList<QStringList>& records) {
+        for (const QStringList& r : records)
+            AddRecords({{{"新郎姓名", r[0]}, {"家庭地址", r[1]}, {"拍摄时间", r[2]}}});
+    }
+    QStringList FieldItems() const {
+        QStringList items;
+        for (int i = 0; i < Field()->count(); ++i)
+            items.append(Field()->itemText(i));
+        return items;
+    }
+};
+
+TEST_F(FindPanelTest, StartsWithVipChosenTodayInBothPickersAndNoSearchWithinResults) {
+    Start();
+    // Latin first, then pinyin order.
+    const QStringList expected = {"vip",      "佳期",     "家庭地址",       "接待小姐", "联系电话",
+                                  "满意度",   "拍摄时间", "前后期消费总额", "生日",     "套系金额",
+                                  "套系名称", "套系内容", "先生姓名",       "小姐姓名", "预约时间"};
+    EXPECT_EQ(FieldItems(), expected);
+    QStringList chinese = expected.mid(1);
+    std::sort(chinese.begin(), chinese.end(), QCollator(QLocale(QLocale::Chinese, QLocale::China)));
+    EXPECT_EQ(chinese, expected.mid(1));
+    EXPECT_EQ(Field()->currentText(), "vip");
+    EXPECT_EQ(From()->date(), today);
+    EXPECT_EQ(To()->date(), today);
+    EXPECT_TRUE(From()->isEnabled());
+    EXPECT_TRUE(To()->isEnabled());
+    EXPECT_FALSE(Within()->isEnabled());
+    EXPECT_FALSE(Within()->isChecked());
+    EXPECT_TRUE(panel->Conditions().isEmpty());
+}
+
+TEST_F(FindPanelTest, AnEmptyKeywordListsTheRecordsShotInTheRange) {
+    Add({{"甲", "-", "2005-6-1"},
+         {"乙", "-", "2005-06-01"},
+         {"丙", "-", "2005-6-2"},
+         {"丁", "-", "00-00-00"},
+         {"戊", "-", "2005-2-30"}});
+    Start();
+    Query("先生姓名", "");
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), (QStringList{"乙", "甲"})); // pickers untouched: today
+    From()->setDate({2005, 1, 1});
+    To()->setDate({2005, 12, 31});
+    Click("m_buttonQuery");
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), (QStringList{"丙", "乙", "甲"}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(FindPanelTest, AFirstDateAfterTheSecondFindsNothing) {
+    Add({{"甲", "-", "2005-6-1"}});
+    Start();
+    Click("m_buttonRecent");
+    ASSERT_EQ(list.GetItemCount(), 1);
+    From()->setDate({2005, 6, 2});
+    Query("先生姓名", "");
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(messages.messages, (QList<Message>{{kNothing, ProgramInfo::ProgramName()}}));
+    EXPECT_TRUE(Within()->isEnabled()); // a query ran
+}
+
+struct RuleCase {
+    const char* name;
+    bool within;            // the second query's check box
+    QString keyword;        // the second query's keyword (in 家庭地址)
+    QStringList grooms;     // found by the second query, top row first
+    QStringList remembered; // keywords of the conditions remembered afterwards (all in 家庭地址)
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConditionRules : public FindPanelTest, public ::testing::WithParamInterface<RuleCase> {};
+
+// The first query finds 甲 and 乙 (家庭地址 contains 天河, shot today); the second follows the case.
+TEST_P(ConditionRules, DecideWhatTheNextQueryBuildsOn) {
+    const RuleCase& c = GetParam();
+    Add({{"甲", "天河区花园路", "2005-6-1"},
+         {"乙", "天河区东风路", "2005-6-1"},
+         {"丙", "天河区花园路", "2004-1-1"},
+         {"丁", "越秀区花园路", "2005-6-1"}});
+    Start();
+    Query("家庭地址", "天河");
+    ASSERT_EQ(ListColumn(CustomerTable::COL_GROOM), (QStringList{"乙", "甲"}));
+
+    SetWithin(c.within);
+    EXPECT_EQ(From()->isEnabled(), !c.within);
+    EXPECT_EQ(To()->isEnabled(), !c.within);
+    Query("家庭地址", c.keyword);
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), c.grooms);
+    QList<QueryCondition> expected;
+    for (const QString& keyword : c.remembered)
+        expected.append({CustomerTable::COL_ADDRESS, Comparison::Contains, keyword});
+    EXPECT_EQ(panel->Conditions(), expected);
+    EXPECT_EQ(Within()->isChecked(), c.within); // a query keeps the check box as it is
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConditionRules,
+    ::testing::Values(
+        // Within the results no date range applies, not even the previous one: 丙 was shot in 2004.
+        RuleCase{"KeywordWithinAddsItsCondition", true, "花园", {"丙", "甲"}, {"天河", "花园"}},
+        RuleCase{"KeywordAloneReplacesThem", false, "花园", {"丁", "甲"}, {"花园"}},
+        RuleCase{"EmptyKeywordAloneClearsThem", false, "", {"丁", "乙", "甲"}, {}},
+        RuleCase{"EmptyKeywordWithinRepeatsThemWithoutDates", true, "", {"丙", "乙", "甲"}, {"天河"}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+
+TEST_F(FindPanelTest, WithinTheRecentCustomersSearchesTheWholeTable) {
+    for (int i = 1; i <= 102; ++i)
+        Add({{"郎" + QString::number(i), i == 102 ? "越秀区" : "天河区", "2004-1-1"}});
+    Start();
+    Click("m_buttonRecent");
+    EXPECT_EQ(list.GetItemCount(), 100);
+    EXPECT_EQ(list.GetItemText(0, CustomerTable::COL_ID), "100");
+    EXPECT_TRUE(panel->Conditions().isEmpty());
+    SetWithin(true);
+    Query("家庭地址", "越秀");
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), QStringList{"郎102"});
+}
+
+TEST_F(FindPanelTest, TickingSwitchesThePickersAndTheMainWindowCanResetThePanel) {
+    Add({{"甲", "-", "2005-6-1"}});
+    Start();
+    Click("m_buttonRecent");
+    SetWithin(true);
+    EXPECT_FALSE(From()->isEnabled());
+    SetWithin(false);
+    EXPECT_TRUE(From()->isEnabled());
+    SetWithin(true);
+    Query("先生姓名", "甲");
+    ASSERT_EQ(panel->Conditions().size(), 1);
+
+    panel->EnableWithinResults(false);
+    EXPECT_FALSE(Within()->isEnabled());
+    EXPECT_FALSE(Within()->isChecked());
+    EXPECT_TRUE(From()->isEnabled());
+    EXPECT_TRUE(To()->isEnabled());
+    EXPECT_TRUE(panel->Conditions().isEmpty());
+}
+
+struct StopCase {
+    const char* name;
+    QString field;
+    QString keyword;
+    QString message; // how the one message shown begins
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QueryThatStops : public FindPanelTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A query that stops after its first step leaves the list, the conditions and the check box of
+// the previous query; an engine error is not taken for an empty result.
+TEST_P(QueryThatStops, ChangesNothing) {
+    const StopCase& c = GetParam();
+    Add({{"甲", "天河区", "2005-6-1"}});
+    Start();
+    Query("家庭地址", "天河");
+    SetWithin(true);
+    Field()->setCurrentIndex(Field()->findText(c.field));
+    Keyword()->setText(c.keyword); // pasted
+    Click("m_buttonQuery");
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(c.message)) << messages.messages[0].text.toStdString();
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), QStringList{"甲"});
+    EXPECT_EQ(panel->Conditions(),
+              (QList<QueryCondition>{{CustomerTable::COL_ADDRESS, Comparison::Contains, "天河"}}));
+    EXPECT_TRUE(Within()->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryThatStops,
+    ::testing::Values(StopCase{"NotADigit", "套系金额", "12.5", "必须输入数字！"},
+                      // 60,000 bytes of 天, far beyond the longest pattern the engine takes.
+                      StopCase{"RejectedByTheEngine", "家庭地址", QString(20000, QChar(0x5929)),
+                               "数据库操作失败!"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+// In the main window, a dialog, Enter would press a default button and Esc would ask to leave.
+TEST_F(FindPanelTest, EnterAndEscInThePanelDoNothing) {
+    Add({{"甲", "天河区", "2005-6-1"}});
+    db.CopyToMirror();
+    access.SetMirrorPath(db.MirrorPath());
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    QDialog window;
+    auto* findPanel = new CFindPanel(&list, &access, &window, [this] { return today; });
+    (new QVBoxLayout(&window))->addWidget(findPanel);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* keyword = findPanel->findChild<QLineEdit*>("m_editKeyword");
+    auto* query = findPanel->findChild<QPushButton*>("m_buttonQuery");
+    Type(keyword, "天河");
+    for (QWidget* target : std::initializer_list<QWidget*>{keyword, query})
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key(key));
+        }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.result(), 0);
+    EXPECT_EQ(list.GetItemCount(), 0); // no query ran
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+#include "settings/SystemParamPage.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "support/SmallFileSystem.h"
+#include "support/TestDatabase.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSettings = "SELECT * FROM 系统设置";
+const QString kRecords = "SELECT * FROM 列表 ORDER BY 编号";
+const QString kMirrorName = "资料同步.gmd";
+
+Message Plain(const QString& text) {
+    return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
+}
+
+Message NotSaved(const QString& text) {
+    return {text, "未保存设置", MessageButtons::Ok, MessageIcon::None};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The page on a database of three records with its mirror attached, as the settings dialog
+// finds the connection after the main window's start.
+class SystemParamPageTest : public ::testing::Test {
+  protected:
+    SystemParamPageTest() {
+        for (const char* groom : {"甲", "乙", "丙"})
+            db.AddRecord(db.DbPath(), {"新郎姓名"}, {groom});
+    }
+    void SetSettings(const QString& folder, const QString& labelsPerRow) {
+        db.Exec(db.DbPath(), "UPDATE 系统设置 SET 同步数据库path = ?, 每行打印条数 = ?",
+                {folder, labelsPerRow});
+    }
+    // Makes the database larger than a small disk.
+    void Grow() {
+        db.Exec(db.DbPath(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                             "INSERT INTO 列表 (备注) SELECT hex(randomblob(100)) FROM n");
+    }
+    void Open(const QString& mirrorPath) {
+        connection.SetMirrorPath(mirrorPath);
+        page = std::make_unique<CSystemParamPage>(&changed, &connection);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        folder = page->findChild<QLineEdit*>("m_editFolder");
+        labelsPerRow = page->findChild<QComboBox*>("m_comboLabelsPerRow");
+    }
+    void Open() {
+        db.CopyToMirror();
+        Open(db.MirrorPath());
+    }
+    void Save(const QString& text) {
+        folder->setText(text);
+        QTest::mouseClick(page->findChild<QPushButton*>("m_buttonSave"), Qt::LeftButton);
+    }
+    // The stored folder and labels per row of a database file.
+    QStringList Settings(const QString& path) const {
+        return db.Column(path, kSettings, "同步数据库path") + db.Column(path, kSettings, "每行打印条数");
+    }
+    QStringList Records(const QString& path) const { return db.Column(path, kRecords, "新郎姓名").mid(0, 3); }
+    // A write through the page's connection after the save, and whether the mirror got it.
+    bool NextWriteReaches(const QString& mirrorPath) {
+        EXPECT_EQ(connection.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 新郎姓名 = ?", {"丁", "丙"}), 1);
+        return Records(mirrorPath) == QStringList{"甲", "乙", "丁"};
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CAccessDb connection;
+    int changed = 0;
+    std::unique_ptr<CSystemParamPage> page;
+    QLineEdit* folder = nullptr;
+    QComboBox* labelsPerRow = nullptr;
+};
+
+TEST_F(SystemParamPageTest, ShowsTheStoredFolder) {
+    Open();
+    EXPECT_EQ(folder->text(), db.MirrorFolder());
+    EXPECT_EQ(labelsPerRow->currentText(), "1");
+    EXPECT_EQ(labelsPerRow->count(), 2);
+}
+
+struct LabelsCase {
+    const char* name;
+    QString stored;
+    int shown;           // the item selected, -1 for none
+    QString storedAfter; // what a save of the folder leaves stored
+};
+
+void PrintTo(const LabelsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LabelsPerRow : public SystemParamPageTest, public ::testing::WithParamInterface<LabelsCase> {};
+
+// A value the box does not offer selects nothing, and a save keeps it as stored.
+TEST_P(LabelsPerRow, SelectsTheItemTheStoredValueBeginsAndSaveKeepsAnUnknownOne) {
+    const LabelsCase& c = GetParam();
+    SetSettings(db.MirrorFolder(), c.stored);
+    Open();
+    EXPECT_EQ(labelsPerRow->currentIndex(), c.shown);
+    Save(db.MirrorFolder());
+    EXPECT_EQ(Settings(db.DbPath()), (QStringList{db.MirrorFolder(), c.storedAfter}));
+    EXPECT_EQ(Settings(db.MirrorPath()), Settings(db.DbPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, LabelsPerRow,
+                         ::testing::Values(LabelsCase{"One", "1", 0, "1"}, LabelsCase{"Two", "2", 1, "2"},
+                                           LabelsCase{"NoItem", "3", -1, "3"},
+                                           LabelsCase{"Longer", "21", -1, "21"},
+                                           LabelsCase{"Empty", "", -1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemParamPageTest, SavesTheChosenLabelsPerRow) {
+    Open();
+    labelsPerRow->setCurrentIndex(1);
+    Save(db.MirrorFolder());
+    EXPECT_EQ(Settings(db.DbPath()), (QStringList{db.MirrorFolder(), "2"}));
+    EXPECT_EQ(Settings(db.MirrorPath()), Settings(db.DbPath()));
+}
+
+struct FolderCase {
+    const char* name;
+    QString suffix; // after the new folder's path
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NewMirrorFolder : public SystemParamPageTest, public ::testing::WithParamInterface<FolderCase> {};
+
+// The new mirror is a whole private copy whose own settings name the new folder, the previous one
+// is gone, and the connection writes to the new one from the save on.
+TEST_P(NewMirrorFolder, MovesTheMirrorThere) {
+    Open();
+    QTemporaryDir other;
+    Save(other.path() + GetParam().suffix);
+    const QString mirror = other.path() + "/" + kMirrorName;
+    EXPECT_EQ(messages.messages, QList<Message>{Plain("已经成功保存设置！")});
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(Settings(db.DbPath()), (QStringList{other.path() + "/", "1"}));
+    EXPECT_EQ(Settings(mirror), Settings(db.DbPath()));
+    EXPECT_EQ(Records(mirror), (QStringList{"甲", "乙", "丙"}));
+    EXPECT_EQ(QFile::permissions(mirror), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(FilesIn(other.path()), QStringList{kMirrorName});
+    EXPECT_FALSE(QFile::exists(db.MirrorPath()));
+    EXPECT_EQ(connection.m_mirrorPath, mirror);
+    EXPECT_TRUE(NextWriteReaches(mirror));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, NewMirrorFolder,
+                         ::testing::Values(FolderCase{"WithoutSeparator", ""},
+                                           FolderCase{"WithSeparator", "/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saving the folder in use must not rewrite the file under the mirror connection: the mirror
+// still opens, holds every record and takes the next write.
+TEST_F(SystemParamPageTest, TheSameFolderKeepsAWorkingMirror) {
+    Open();
+    ASSERT_EQ(connection.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 新郎姓名 = ?", {"乙乙", "乙"}), 1);
+    Save(db.MirrorFolder());
+    EXPECT_EQ(messages.messages, QList<Message>{Plain("已经成功保存设置！")});
+    EXPECT_EQ(Records(db.MirrorPath()), (QStringList{"甲", "乙乙", "丙"}));
+    EXPECT_EQ(FilesIn(db.MirrorFolder()), QStringList{kMirrorName});
+    EXPECT_EQ(connection.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(connection.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 新郎姓名 = ?", {"丁", "丙"}), 1);
+    EXPECT_EQ(Records(db.MirrorPath()), (QStringList{"甲", "乙乙", "丁"}));
+    EXPECT_EQ(changed, 1);
+}
+
+// Refused saves touch no file and no setting, and the connection keeps its mirror.
+class RefusedSave : public SystemParamPageTest {
+  protected:
+    void ExpectNothingChanged(const QByteArray& mirrorBefore) {
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(Settings(db.DbPath()), (QStringList{db.MirrorFolder(), "1"}));
+        EXPECT_EQ(Settings(db.MirrorPath()), Settings(db.DbPath()));
+        EXPECT_EQ(ReadAll(db.MirrorPath()), mirrorBefore);
+        EXPECT_EQ(connection.m_mirrorPath, db.MirrorPath());
+        EXPECT_TRUE(NextWriteReaches(db.MirrorPath()));
+    }
+};
+
+TEST_F(RefusedSave, AnEmptyFolder) {
+    Open();
+    const QByteArray before = ReadAll(db.MirrorPath());
+    Save("");
+    EXPECT_EQ(messages.messages, QList<Message>{Plain("同步数据库路径不能为空！")});
+    ExpectNothingChanged(before);
+}
+
+TEST_F(RefusedSave, AMissingFolder) {
+    Open();
+    const QByteArray before = ReadAll(db.MirrorPath());
+    const QString missing = db.ProgramDir() + "/no/such/folder";
+    Save(missing);
+    EXPECT_EQ(messages.messages, QList<Message>{NotSaved("同步数据库路径不正确！            ")});
+    EXPECT_FALSE(QDir(missing).exists());
+    ExpectNothingChanged(before);
+}
+
+// A full disk leaves no partial mirror and stores nothing.
+TEST_F(RefusedSave, AFullDiskInANewFolder) {
+    SmallFileSystem disk(32);
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "a small file system can only be mounted as root";
+    Grow();
+    ASSERT_GT(QFile(db.DbPath()).size(), 64 * 1024);
+    Open();
+    const QByteArray before = ReadAll(db.MirrorPath());
+    Save(disk.Path());
+    EXPECT_EQ(messages.messages, QList<Message>{NotSaved("创建同步数据库失败！")});
+    EXPECT_EQ(FilesIn(disk.Path()), QStringList{});
+    ExpectNothingChanged(before);
+}
+
+// The mirror's own disk has room for one copy: saving its folder again fails and the mirror in
+// use stays whole.
+TEST_F(RefusedSave, AFullDiskUnderTheMirrorInUse) {
+    Grow();
+    const qint64 size = QFile(db.DbPath()).size();
+    SmallFileSystem disk(int(size * 3 / 2 / 1024));
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "a small file system can only be mounted as root";
+    const QString mirror = disk.Path() + "/" + kMirrorName;
+    SetSettings(disk.Path() + "/", "1");
+    ASSERT_TRUE(QFile::copy(db.DbPath(), mirror));
+    Open(mirror);
+    const QByteArray before = ReadAll(mirror);
+    Save(disk.Path() + "/");
+    EXPECT_EQ(messages.messages, QList<Message>{NotSaved("创建同步数据库失败！")});
+    EXPECT_EQ(FilesIn(disk.Path()), QStringList{kMirrorName});
+    EXPECT_EQ(ReadAll(mirror), before);
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(NextWriteReaches(mirror));
+}
+
+// An engine error is shown once; nothing is stored and the connection stays on the mirror of the
+// stored folder.
+TEST_F(RefusedSave, AnEngineErrorWhileStoring) {
+    Open();
+    db.Exec(db.DbPath(), "DROP TABLE 系统设置");
+    QTemporaryDir other;
+    Save(other.path());
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!"));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(connection.m_mirrorPath, db.MirrorPath());
+    EXPECT_TRUE(QFile::exists(db.MirrorPath()));
+}
+
+// Without a settings row nothing shows and nothing is stored; the copy is still made.
+TEST_F(SystemParamPageTest, ATableWithoutARowShowsAndStoresNothing) {
+    db.Exec(db.DbPath(), "DELETE FROM 系统设置");
+    Open();
+    EXPECT_EQ(folder->text(), "");
+    EXPECT_EQ(labelsPerRow->currentIndex(), -1);
+    QTemporaryDir other;
+    Save(other.path());
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Settings(db.DbPath()), QStringList{});
+    EXPECT_TRUE(QFile::exists(other.path() + "/" + kMirrorName));
+    EXPECT_TRUE(NextWriteReaches(db.MirrorPath()));
+}
+
+TEST(MatchingChoice, SearchesFromTheSecondItemAndIgnoresCase) {
+    const QStringList items{"1", "2"};
+    EXPECT_EQ(MatchingChoice(items, "1"), 0);
+    EXPECT_EQ(MatchingChoice(items, "2"), 1);
+    EXPECT_EQ(MatchingChoice({"ab", "Ab"}, "a"), 1);
+    EXPECT_EQ(MatchingChoice({"ab", "cd"}, "AB"), 0);
+    EXPECT_EQ(MatchingChoice(items, ""), -1);
+    EXPECT_EQ(MatchingChoice(items, "12"), -1);
+}
+
+} // namespace
