@@ -49,6 +49,10 @@ bool SqlConnection::Configure(const QByteArray& key) {
     // An empty password means a file without encryption, as the engine defines it.
     if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    // 4 KB pages: a cold read of the file takes a quarter of the reads that the engine's 1 KB
+    // pages take. Every file the programs make uses them (the mirror and backups are byte copies).
+    if (!key.isEmpty() && !ExecuteNative("PRAGMA cipher_page_size = 4096;"))
+        return false;
     sqlite3_busy_timeout(m_db, 5000);
     if (!StoredDate::RegisterFunctions(m_db))
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
