@@ -13,9 +13,9 @@ class FileDialogChooser final : public FileChooser {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(request.filter);
         // The program's texts are Chinese; the dialog's own would otherwise be English.
-        dialog.setLabelText(QFileDialog::LookIn, "查找范围(&I):");
+        dialog.setLabelText(QFileDialog::LookIn, "查找范围:");
         dialog.setLabelText(QFileDialog::FileName, "文件名(&N):");
-        dialog.setLabelText(QFileDialog::FileType, save ? "保存类型(&T):" : "文件类型(&T):");
+        dialog.setLabelText(QFileDialog::FileType, save ? "保存类型:" : "文件类型:");
         dialog.setLabelText(QFileDialog::Accept, save ? "保存(&S)" : "打开(&O)");
         dialog.setLabelText(QFileDialog::Reject, "取消");
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
