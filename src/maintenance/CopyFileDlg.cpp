@@ -43,7 +43,7 @@ void SyncFolder(const QString& folder) {
 } // namespace
 
 FileCopyResult ReplaceFileWithProgress(const QString& label, const QString& sourcePath,
-                                       const QString& targetPath, QWidget* parent) {
+                                       const QString& targetPath, QWidget* parent, const CopyCheck& accept) {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return FileCopyResult::SourceUnreadable;
@@ -52,7 +52,8 @@ FileCopyResult ReplaceFileWithProgress(const QString& label, const QString& sour
     if (targetPath.isEmpty() || !temp.open() ||
         !temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return FileCopyResult::TargetUncreatable;
-    if (!CopyFileWithProgress(label, source, temp, parent) || ::fsync(temp.handle()) != 0)
+    if (!CopyFileWithProgress(label, source, temp, parent) || ::fsync(temp.handle()) != 0 ||
+        (accept && !accept(temp.fileName())))
         return FileCopyResult::CopyFailed;
     // rename() swaps the finished file in at once and replaces a link rather than its target.
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),

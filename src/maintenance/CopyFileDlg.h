@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QFile;
 
 // Copies an open source file into an open target file, one chunk per tick, from the start of
@@ -36,6 +38,9 @@ enum class FileCopyResult { Copied, SourceUnreadable, TargetUncreatable, CopyFai
 // target in place: the bytes go into a private (0600) temporary file in the target's folder,
 // which is renamed over the target only after every byte is on the disk. On any failure the
 // target stays as it was and the temporary file is removed. A symbolic link at targetPath is
-// replaced, not followed.
+// replaced, not followed. When given, `accept` looks at the finished temporary file first; its
+// false leaves the target as it was and ends in CopyFailed.
+using CopyCheck = std::function<bool(const QString& copyPath)>;
 FileCopyResult ReplaceFileWithProgress(const QString& label, const QString& sourcePath,
-                                       const QString& targetPath, QWidget* parent = nullptr);
+                                       const QString& targetPath, QWidget* parent = nullptr,
+                                       const CopyCheck& accept = {});

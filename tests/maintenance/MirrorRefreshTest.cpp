@@ -3,6 +3,7 @@
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "maintenance/CopyFileDlg.h"
+#include "support/CopyDialogWatcher.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
@@ -25,23 +26,6 @@ Message Inform(const QString& text) {
 Message OpenFailure(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
 }
-
-// Records the label of every copy dialog that is shown.
-class CopyDialogWatcher : public QObject {
-  public:
-    CopyDialogWatcher() { qApp->installEventFilter(this); }
-    ~CopyDialogWatcher() override { qApp->removeEventFilter(this); }
-
-    QStringList labels;
-
-  protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<CCopyFileDlg*>(object))
-                labels.append(dialog->findChild<QLabel*>("m_staticText")->text());
-        return false;
-    }
-};
 
 class MirrorRefreshTest : public ::testing::Test {
   protected:
