@@ -5,6 +5,7 @@
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 #include "maintenance/MirrorMarker.h"
+#include "support/PasswordSetting.h"
 #include "users/PasswordHash.h"
 
 #include <gtest/gtest.h>
@@ -191,22 +192,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, DbToolFirstPassword,
                                            FirstPassword{"SixChinese", "婚纱摄影小店", 1},
                                            FirstPassword{"ElevenAscii", "abcdefghijk", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Sets the database password setting for one test and puts the default back afterwards.
-class PasswordSetting {
-  public:
-    explicit PasswordSetting(const QByteArray& value) : m_previous(DatabasePassword().toUtf8()) {
-        qputenv("LUMESTRA_DB_PASSWORD", value);
-        TakeDatabasePassword();
-    }
-    ~PasswordSetting() {
-        qputenv("LUMESTRA_DB_PASSWORD", m_previous);
-        TakeDatabasePassword();
-    }
-
-  private:
-    QByteArray m_previous;
-};
 
 TEST_F(DbToolTest, AnEmptyDatabasePasswordIsRefused) {
     {
