@@ -288,11 +288,12 @@ void DamagePage(const QString& path) {
 // A damaged database never replaces the mirror: the older, intact mirror stays untouched and
 // out of the connection, and the user learns where the last good copy is.
 TEST_F(MirrorRefreshTest, ADamagedDatabaseKeepsTheMirror) {
-    for (int i = 0; i < 200; ++i)
-        db.AddRecord(db.DbPath(), {"新郎姓名", "家庭地址"}, {"郎" + QString::number(i), QString(80, u'路')});
+    const QString addRecords =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
+        "INSERT INTO 列表 (新郎姓名, 家庭地址) SELECT '郎' || i, hex(zeroblob(100)) FROM n";
+    db.Exec(db.DbPath(), addRecords, {"200"});
     db.CopyToMirror();
-    for (int i = 0; i < 50; ++i)
-        db.AddRecord(db.DbPath(), {"新郎姓名", "家庭地址"}, {"后" + QString::number(i), QString(80, u'街')});
+    db.Exec(db.DbPath(), addRecords, {"50"});
     DamagePage(db.DbPath());
     const QByteArray mirror = ReadAll(db.MirrorPath());
     ASSERT_NE(mirror.size(), QFileInfo(db.DbPath()).size());
