@@ -363,6 +363,7 @@ TEST_P(AMirrorWriteFailing, IsReportedOnceAndRepairedByTheNextRefresh) {
     EXPECT_EQ(copies.labels, QStringList{kMirrorLabel});
     EXPECT_EQ(ReadAll(mirror), ReadAll(db.DbPath()));
     EXPECT_TRUE(messages.messages.isEmpty());
+    access.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, AMirrorWriteFailing,

@@ -14,9 +14,10 @@ class SmallFileSystem {
         m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(kilobytes),
                                                 "tmpfs", m_dir.path()}) == 0;
     }
+    // Detached even while a file in it is still open, so no mount outlives the test.
     ~SmallFileSystem() {
         if (m_mounted)
-            QProcess::execute("umount", {m_dir.path()});
+            QProcess::execute("umount", {"--lazy", m_dir.path()});
     }
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
@@ -54,7 +55,7 @@ class ReadOnlyFile {
     }
     ~ReadOnlyFile() {
         if (m_mounted)
-            QProcess::execute("umount", {m_path});
+            QProcess::execute("umount", {"--lazy", m_path});
     }
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
