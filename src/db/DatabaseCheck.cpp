@@ -5,22 +5,31 @@
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
 
-#include <QStringList>
+namespace DatabaseCheck {
 
-bool IsCustomerDatabase(const QString& path, const QString& password) {
+bool IsProgramDatabase(const QString& path, const QString& password) {
     SqlConnection connection;
     if (!connection.Open(path, password))
         return false;
-    SqlStatement tables(connection.Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'");
-    QStringList found;
-    while (tables.Step())
-        found.append(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tables.Handle(), 0))));
-    if (tables.Failed())
-        return false;
-    const QStringList required = {CustomerTable::kTable, "接待小姐", "套系名称", "admin", "系统设置"};
-    for (const QString& table : required)
-        if (!found.contains(table))
+    for (const QString& table : DataFiles::kTables) {
+        SqlStatement count(connection.Handle(),
+                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+        if (!count.Bind({table}) || !count.Step() || sqlite3_column_int(count.Handle(), 0) != 1)
             return false;
+    }
     return true;
 }
+
+bool PassesQuickCheck(const QString& path, const QString& password) {
+    SqlConnection connection;
+    if (!connection.Open(path, password))
+        return false;
+    SqlStatement check(connection.Handle(), "PRAGMA quick_check");
+    if (!check.Bind({}) || !check.Step())
+        return false;
+    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.Handle(), 0));
+    // A sound file gives the single row "ok"; damage gives rows that describe it.
+    return first && QByteArray(first) == "ok" && !check.Step() && !check.Failed();
+}
+
+} // namespace DatabaseCheck

@@ -2,6 +2,14 @@
 
 #include <QString>
 
-// True when the file opens with the password and holds the program's five tables: a customer
-// database, its mirror or a backup of it. Shows nothing; the caller says what a refusal means.
-bool IsCustomerDatabase(const QString& path, const QString& password);
+// Looks into a database file before the program relies on it as a copy of its data.
+namespace DatabaseCheck {
+
+// True when the file opens with the password and holds every table of the program.
+bool IsProgramDatabase(const QString& path, const QString& password);
+
+// True when the file opens with the password and the engine's quick check of every page finds
+// nothing wrong.
+bool PassesQuickCheck(const QString& path, const QString& password);
+
+} // namespace DatabaseCheck

@@ -101,7 +101,7 @@ void BackupRestore::OnRestore() {
 }
 
 bool BackupRestore::AcceptRestoredCopy(const QString& copyPath) {
-    if (!IsCustomerDatabase(copyPath, DatabasePassword())) {
+    if (!DatabaseCheck::IsProgramDatabase(copyPath, DatabasePassword())) {
         m_refusal = kNotABackup;
         return false;
     }
