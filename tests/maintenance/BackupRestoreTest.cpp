@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
+#include "db/Sqlite.h"
 #include "maintenance/MirrorRefresh.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/SmallFileSystem.h"
@@ -282,6 +283,20 @@ void PrintTo(const ForeignFileCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// An SQLite file in the clear with the program's tables, made outside the connection layer (which
+// refuses to make a database without a password).
+void MakePlainDatabase(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const int made = sqlite3_exec(db,
+                                  "CREATE TABLE 列表 (编号 INTEGER PRIMARY KEY); CREATE TABLE 接待小姐 (id);"
+                                  "CREATE TABLE 套系名称 (id); CREATE TABLE admin (用户名);"
+                                  "CREATE TABLE 系统设置 (同步数据库path);",
+                                  nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(made, SQLITE_OK);
+}
+
 void MakeDatabase(const QString& path, const QString& password, bool withTables) {
     SqlConnection connection;
     ASSERT_TRUE(connection.Open(path, password, SqlConnection::Mode::Create));
@@ -307,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ForeignFile,
     ::testing::Values(ForeignFileCase{"TextFile", [](const QString& p) { WriteFile(p, "客户名单\n张三\n"); }},
                       ForeignFileCase{"EmptyFile", [](const QString& p) { WriteFile(p, ""); }},
-                      ForeignFileCase{"PlainSqlite", [](const QString& p) { MakeDatabase(p, "", true); }},
+                      ForeignFileCase{"PlainSqlite", [](const QString& p) { MakePlainDatabase(p); }},
                       ForeignFileCase{"OtherPassword",
                                       [](const QString& p) { MakeDatabase(p, "another", true); }},
                       ForeignFileCase{"WithoutTheTables",
