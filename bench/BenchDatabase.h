@@ -14,8 +14,10 @@ class BenchDatabase {
   public:
     explicit BenchDatabase(int records) {
         QString log;
+        QString noInput;
+        QTextStream in(&noInput);
         QTextStream out(&log);
-        DbTool tool(out, out);
+        DbTool tool(in, out, out);
         if (tool.Create(m_dir.path(), "admin", {}) != 0 || tool.Seed(m_dir.path(), records, 1) != 0)
             throw std::runtime_error(log.toStdString());
         ProgramInfo::SetProgramDir(m_dir.path());

@@ -8,6 +8,7 @@
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "maintenance/BackupRestore.h"
 #include "maintenance/MirrorRefresh.h"
 #include "print/AddressLabels.h"
 #include "records/ListFillDlg.h"
@@ -261,6 +262,12 @@ void CMainDlg::OnCommand(int id) {
     switch (id) {
     case ID_CLOSE:
         reject();
+        break;
+    case ID_BACKUP:
+        BackupRestore(m_db, this, [this] { ReloadAfterSettings(); }).OnBackup();
+        break;
+    case ID_RESTORE:
+        BackupRestore(m_db, this, [this] { ReloadAfterSettings(); }).OnRestore();
         break;
     case ID_DELETE:
         DeleteSelectedRecords();

@@ -3,12 +3,18 @@
 #include "app/Looks.h"
 #include "app/MainDlg.h"
 #include "app/SingleInstance.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "maintenance/MirrorMarker.h"
 
 CStudioApp::CStudioApp() = default;
 
 CStudioApp::~CStudioApp() = default;
 
 bool CStudioApp::InitInstance() {
+    if (RefuseEmptyPassword())
+        return false;
     m_hMutex = std::make_unique<SingleInstance>(QString::fromUtf8(kInstanceName));
     if (!m_hMutex->Acquire()) {
         m_hMutex.reset();
@@ -19,9 +25,7 @@ bool CStudioApp::InitInstance() {
     m_looks = std::make_unique<Looks>(m_networkKeyPresent == 1);
     m_looks->Apply();
     CMainDlg mainWindow;
-    m_mainWindow = &mainWindow;
-    mainWindow.DoModal();
-    m_mainWindow = nullptr;
+    RunMainWindow(mainWindow);
     return false;
 }
 
@@ -29,7 +33,25 @@ int CStudioApp::ExitInstance() {
     if (m_looks)
         m_looks->Release();
     m_hMutex.reset();
-    return 0;
+    return m_exitCode;
+}
+
+void CStudioApp::RunMainWindow(CMainDlg& mainWindow) {
+    mainWindow.m_db.m_mirrorInStep = MirrorMarker::Take(MainDatabasePath());
+    m_mainWindow = &mainWindow;
+    mainWindow.DoModal();
+    m_mainWindow = nullptr;
+    MirrorMarker::WriteAtCleanEnd(mainWindow.m_db, MainDatabasePath());
+}
+
+// Without a password the database could only be an unencrypted one: the program does not start.
+bool CStudioApp::RefuseEmptyPassword() {
+    if (!DatabasePassword().isEmpty())
+        return false;
+    MessageService::Show(nullptr, {"数据库密码为空！\r\n请把环境变量LUMESTRA_DB_PASSWORD设为数据库的密码。",
+                                   ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
+    m_exitCode = 1;
+    return true;
 }
 
 // A later copy asked for the main window. While the start picture or the login still shows,

@@ -19,13 +19,19 @@ class CStudioApp {
     bool InitInstance();
     // Clean-up; the process exit code.
     int ExitInstance();
+    // Runs the main window until the user leaves it. The mirror marker of the last run is taken
+    // away first and written again only at this clean end, so a run that is killed leaves none.
+    void RunMainWindow(CMainDlg& mainWindow);
 
     int m_networkKeyPresent = 0;
 
   private:
+    bool RefuseEmptyPassword();
+
     void BringUpMainWindow();
 
     std::unique_ptr<SingleInstance> m_hMutex;
     std::unique_ptr<Looks> m_looks;
     CMainDlg* m_mainWindow = nullptr;
+    int m_exitCode = 0;
 };

@@ -6,7 +6,13 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <sys/stat.h>
+
 int main(int argc, char* argv[]) {
+    // Customer data: every file and folder the program makes is its user's alone.
+    ::umask(077);
+    // Taken before anything could start another program, so that none inherits the password.
+    TakeDatabasePassword();
     PrefetchDatabaseKey();
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(":/images/lumestra.png"));

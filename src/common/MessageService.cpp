@@ -84,6 +84,8 @@ MessageRecorder::~MessageRecorder() {
 
 MessageReply MessageRecorder::Show(QWidget*, const Message& message) {
     messages.append(message);
+    if (whileShown)
+        whileShown();
     return replies.isEmpty() ? MessageReply::Ok : replies.takeFirst();
 }
 

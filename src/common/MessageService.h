@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 enum class MessageButtons { Ok, OkCancel };
@@ -48,6 +50,9 @@ class MessageRecorder final : public MessageSink {
 
     QList<MessageReply> replies;
     QList<Message> messages;
+    // Runs while a message is shown, after it was recorded (a test can take the focus away, as a
+    // message box does).
+    std::function<void()> whileShown;
     QStringList Texts() const;
 
   private:

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 void ShowOpenMessage(const QString& text) {
@@ -76,10 +78,8 @@ int CAccessDb::OpenRecordset(const QString& statement, const QStringList& params
         return ReportEngineError(m_connection->LastError());
     if (MirrorAttached() && m_mirrorConnection) {
         m_mirrorRows = m_mirrorConnection->Query(statement, params);
-        if (!m_mirrorRows) {
-            m_rows.reset();
-            return ReportEngineError(m_mirrorConnection->LastError());
-        }
+        if (!m_mirrorRows)
+            MirrorFailed(m_mirrorConnection->LastError());
     }
     m_recordsetOpen = 1;
     return 1;
@@ -97,29 +97,56 @@ int CAccessDb::Execute(const QString& statement, const QStringList& params) {
         return ReportEngineError("The connection is closed.");
     if (!m_connection->Execute(statement, params))
         return ReportEngineError(m_connection->LastError());
-    if (MirrorAttached() && m_mirrorConnection && !m_mirrorConnection->Execute(statement, params))
-        return ReportEngineError(m_mirrorConnection->LastError());
-    return 1;
+    if (!MirrorAttached() || !m_mirrorConnection) {
+        m_mirrorInStep.clear();
+        return 1;
+    }
+    return m_mirrorConnection->Execute(statement, params) ? 1 : MirrorFailed(m_mirrorConnection->LastError());
 }
 
 int CAccessDb::AddNewRecord(const QStringList& names, const QStringList& values) {
-    return WriteRow(&StaticResultSet::AddNew, names, values);
+    if (!CanWriteRow(names, values))
+        return 0;
+    if (!m_rows->AddNew(names, values))
+        return ReportEngineError(m_rows->LastError());
+    // The mirror row takes the main row's key, so the two files never number a record differently.
+    const std::int64_t rowid = m_rows->CurrentRowid();
+    return WriteToMirror([&](StaticResultSet& rows) { return rows.AddNew(names, values, rowid); });
 }
 
 int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values) {
-    return WriteRow(&StaticResultSet::Update, names, values);
+    if (!CanWriteRow(names, values))
+        return 0;
+    if (!m_rows->Update(names, values))
+        return ReportEngineError(m_rows->LastError());
+    return WriteToMirror([&](StaticResultSet& rows) { return rows.Update(names, values); });
 }
 
-int CAccessDb::WriteRow(bool (StaticResultSet::*write)(const QStringList&, const QStringList&),
-                        const QStringList& names, const QStringList& values) {
+bool CAccessDb::CanWriteRow(const QStringList& names, const QStringList& values) {
     if (!m_recordsetOpen)
-        return 0;
+        return false;
     if (names.size() != values.size())
         return ReportEngineError("The field names and values do not match.");
-    if (!((*m_rows).*write)(names, values))
-        return ReportEngineError(m_rows->LastError());
-    if (MirrorAttached() && m_mirrorRows && !((*m_mirrorRows).*write)(names, values))
-        return ReportEngineError(m_mirrorRows->LastError());
+    return true;
+}
+
+int CAccessDb::WriteToMirror(const std::function<bool(StaticResultSet&)>& write) {
+    if (!MirrorAttached() || !m_mirrorRows) {
+        m_mirrorInStep.clear();
+        return 1;
+    }
+    return write(*m_mirrorRows) ? 1 : MirrorFailed(m_mirrorRows->LastError());
+}
+
+// The customer database has the change and the action goes on; the mirror is left out until
+// the next open, so one failure gives one message.
+int CAccessDb::MirrorFailed(const QString& error) {
+    m_mirrorRows.reset();
+    m_mirrorConnection.reset();
+    m_mirrorInStep.clear();
+    MessageService::Show(nullptr, {"同步数据库操作失败!\r\n错误信息:" + error +
+                                       "\r\n数据库中的数据完好，同步数据库将在下次启动时重新复制。",
+                                   ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
     return 1;
 }
 
@@ -184,9 +211,27 @@ int CAccessDb::ReportEngineError(const QString& error) const {
     return 0;
 }
 
+namespace {
+
+const char* const kPasswordVariable = "LUMESTRA_DB_PASSWORD";
+
+std::optional<QString>& TakenPassword() {
+    static std::optional<QString> password;
+    return password;
+}
+
+} // namespace
+
+void TakeDatabasePassword() {
+    TakenPassword() = qEnvironmentVariableIsSet(kPasswordVariable) ? qEnvironmentVariable(kPasswordVariable)
+                                                                   : QStringLiteral("kestra207");
+    qunsetenv(kPasswordVariable);
+}
+
 QString DatabasePassword() {
-    const QByteArray value = qgetenv("LUMESTRA_DB_PASSWORD");
-    return value.isNull() ? QStringLiteral("kestra207") : QString::fromUtf8(value);
+    if (!TakenPassword())
+        TakeDatabasePassword();
+    return *TakenPassword();
 }
 
 QString MainDatabasePath() {
@@ -198,5 +243,7 @@ int EnsureConnection(CAccessDb& db) {
 }
 
 void PrefetchDatabaseKey() {
+    if (DatabasePassword().isEmpty())
+        return;
     RawKeyCache::Prefetch(MainDatabasePath(), DatabasePassword());
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class SqlConnection;
@@ -12,6 +13,9 @@ class StaticResultSet;
 // database and then, while a mirror path is set, to the mirror database; reads come from the
 // customer database alone. Operations return 1 when done and 0 when not done; an engine error
 // is shown to the user once and the operation returns 0, so the caller's action stops.
+// A failure of the mirror alone does not stop the action: the user learns that the mirror copy
+// failed, the mirror takes no further part until the connection is opened again, and it no
+// longer counts as in step, so the next refresh copies it afresh.
 class CAccessDb {
   public:
     CAccessDb();
@@ -43,12 +47,16 @@ class CAccessDb {
     QString m_password;
     int m_dbOpen = 0;
     int m_recordsetOpen = 0;
+    // The mirror file known to hold every write made to the customer database: set by a refresh
+    // that found or made it so, cleared by any write that reached the customer database alone.
+    QString m_mirrorInStep;
 
   private:
     int OpenConnection(SqlConnection& connection, const QString& path, const QString& password);
     int Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atEnd)() const);
-    int WriteRow(bool (StaticResultSet::*write)(const QStringList&, const QStringList&),
-                 const QStringList& names, const QStringList& values);
+    bool CanWriteRow(const QStringList& names, const QStringList& values);
+    int WriteToMirror(const std::function<bool(StaticResultSet&)>& write);
+    int MirrorFailed(const QString& error);
     int ReportEngineError(const QString& error) const;
 
     std::unique_ptr<StaticResultSet> m_rows;
@@ -57,7 +65,11 @@ class CAccessDb {
     std::unique_ptr<StaticResultSet> m_mirrorRows;
 };
 
-// The database password setting: LUMESTRA_DB_PASSWORD, "kestra207" when it is not set.
+// Takes the database password setting from the environment: LUMESTRA_DB_PASSWORD, "kestra207"
+// when it is not set. The variable is removed, so no program started later inherits it. The
+// programs call it first thing; each call reads the environment afresh.
+void TakeDatabasePassword();
+// The password taken (taken at the first call when nothing took it before).
 QString DatabasePassword();
 // The customer database under the program folder.
 QString MainDatabasePath();

@@ -41,7 +41,9 @@ inline const QStringList& ColumnNames() {
     return names;
 }
 
-inline const QString& ColumnName(ListColumn column) { return ColumnNames().at(column); }
+inline const QString& ColumnName(ListColumn column) {
+    return ColumnNames().at(column);
+}
 
 // The fifteen columns a save writes (every column but the key), in list order.
 inline const QStringList& StoredColumnNames() {
@@ -59,4 +61,11 @@ inline const QStringList& StoredColumnNames() {
 namespace DataFiles {
 inline const QString kDatabase = QStringLiteral("dbo/mydbo.mdb");
 inline const QString kMirrorFileName = QStringLiteral("资料同步.gmd");
+// Beside the database: written when a run ends with every write in the mirror too (see
+// MirrorMarker).
+inline const QString kMirrorMarkerFileName = QStringLiteral("mirror-in-step");
+// The tables every customer database holds.
+inline const QStringList kTables = {CustomerTable::kTable, QStringLiteral("接待小姐"),
+                                    QStringLiteral("套系名称"), QStringLiteral("admin"),
+                                    QStringLiteral("系统设置")};
 } // namespace DataFiles

@@ -14,6 +14,9 @@ SqlConnection::~SqlConnection() {
 }
 
 bool SqlConnection::Open(const QString& path, const QString& password, Mode mode) {
+    // Without a password the engine would write the customer data in the clear.
+    if (mode == Mode::Create && password.isEmpty())
+        return SetError("The database password must not be empty.");
     const QByteArray rawKey = mode == Mode::OpenExisting && !password.isEmpty()
                                   ? RawKeyCache::RawKey(path, password)
                                   : QByteArray();
@@ -106,6 +109,23 @@ bool SqlConnection::Rekey(const QString& newPassword) {
     if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     return true;
+}
+
+bool SqlConnection::ProbeWrite() {
+    int version = 0;
+    {
+        SqlStatement read(m_db, "PRAGMA user_version");
+        if (!read.Bind({}) || !read.Step())
+            return SetError(read.Error());
+        version = sqlite3_column_int(read.Handle(), 0);
+    }
+    // Setting the version to its own value rewrites the first page, which goes to the journal first.
+    if (!ExecuteNative("BEGIN IMMEDIATE"))
+        return false;
+    const bool written = ExecuteNative("PRAGMA user_version = " + QString::number(version));
+    const QString error = m_error;
+    ExecuteNative("ROLLBACK");
+    return written || SetError(error);
 }
 
 bool SqlConnection::SetError(const QString& error) {

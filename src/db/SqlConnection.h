@@ -30,6 +30,9 @@ class SqlConnection {
     // Runs SQLite's own SQL unchanged (schema work of the database tool).
     bool ExecuteNative(const QString& sql);
     bool Rekey(const QString& newPassword);
+    // Takes the write lock and changes one page in a transaction that is rolled back: fails, with
+    // the engine's reason, when the file cannot be written at all (read-only, locked, disk full).
+    bool ProbeWrite();
 
     const QString& LastError() const { return m_error; }
     sqlite3* Handle() const { return m_db; }

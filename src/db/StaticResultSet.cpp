@@ -69,18 +69,25 @@ bool StaticResultSet::FieldText(const QString& name, QString* text) const {
     return true;
 }
 
-bool StaticResultSet::AddNew(const QStringList& names, const QStringList& values) {
+bool StaticResultSet::AddNew(const QStringList& names, const QStringList& values,
+                             std::optional<std::int64_t> rowid) {
     QStringList columns;
     QStringList marks;
     for (const QString& name : names) {
         columns.append(QuoteName(name));
         marks.append("?");
     }
+    QStringList params = values;
+    if (rowid) {
+        columns.prepend("_rowid_");
+        marks.prepend("?");
+        params.prepend(QString::number(*rowid));
+    }
     const QString sql = columns.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
                                           : QString("INSERT INTO %1 (%2) VALUES (%3)")
                                                 .arg(QuoteName(m_table), columns.join(','), marks.join(','));
     SqlStatement stmt(m_connection->Handle(), sql);
-    if (stmt.Bind(values))
+    if (stmt.Bind(params))
         stmt.Step();
     if (stmt.Failed())
         return Fail(stmt.Error());

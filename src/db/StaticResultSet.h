@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,13 @@ class StaticResultSet {
     bool MoveNext();
     bool MovePrevious();
     bool FieldText(const QString& name, QString* text) const;
-    bool AddNew(const QStringList& names, const QStringList& values);
+    // A new row; with `rowid` it takes that key instead of the next free one.
+    bool AddNew(const QStringList& names, const QStringList& values,
+                std::optional<std::int64_t> rowid = std::nullopt);
     bool Update(const QStringList& names, const QStringList& values);
 
+    // The key of the current row; RequireCurrentRow() holds.
+    std::int64_t CurrentRowid() const { return m_rowids[size_t(m_pos)]; }
     const QString& LastError() const { return m_error; }
     // Heap bytes the snapshot holds for its rows.
     size_t MemoryBytes() const;

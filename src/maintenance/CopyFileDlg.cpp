@@ -1,12 +1,6 @@
 #include "maintenance/CopyFileDlg.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 CCopyFileDlg::CCopyFileDlg(const QString& label, QFile& source, QFile& target, QWidget* parent)
     : CProgressDlg(label, 0, parent), m_source(source), m_target(target), m_buffer(m_chunkSize, '\0') {
@@ -29,36 +23,10 @@ bool CopyFileWithProgress(const QString& label, QFile& source, QFile& target, QW
     return !dialog.Failed();
 }
 
-namespace {
-
-// Makes a finished rename survive a power cut: the folder's entry is written out too.
-void SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
-
 FileCopyResult ReplaceFileWithProgress(const QString& label, const QString& sourcePath,
-                                       const QString& targetPath, QWidget* parent) {
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return FileCopyResult::SourceUnreadable;
-    const QFileInfo target(targetPath);
-    QTemporaryFile temp(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (targetPath.isEmpty() || !temp.open() ||
-        !temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return FileCopyResult::TargetUncreatable;
-    if (!CopyFileWithProgress(label, source, temp, parent) || ::fsync(temp.handle()) != 0)
-        return FileCopyResult::CopyFailed;
-    // rename() swaps the finished file in at once and replaces a link rather than its target.
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(targetPath).constData()) != 0)
-        return FileCopyResult::CopyFailed;
-    temp.setAutoRemove(false);
-    SyncFolder(target.absolutePath());
-    return FileCopyResult::Copied;
+                                       const QString& targetPath, QWidget* parent, const CopyCheck& accept) {
+    return ReplaceFile(
+        sourcePath, targetPath,
+        [&](QFile& source, QFile& target) { return CopyFileWithProgress(label, source, target, parent); },
+        accept);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/ProgressDlg.h"
+#include "maintenance/FileReplace.h"
 
 #include <QByteArray>
+
+#include <functional>
 
 class QFile;
 
@@ -29,13 +32,8 @@ class CCopyFileDlg final : public CProgressDlg {
 // Runs the copy dialog once; true when every byte of the source reached the target.
 bool CopyFileWithProgress(const QString& label, QFile& source, QFile& target, QWidget* parent = nullptr);
 
-// How a whole-file copy ended.
-enum class FileCopyResult { Copied, SourceUnreadable, TargetUncreatable, CopyFailed };
-
-// Copies the source file over targetPath through the copy dialog without ever rewriting the
-// target in place: the bytes go into a private (0600) temporary file in the target's folder,
-// which is renamed over the target only after every byte is on the disk. On any failure the
-// target stays as it was and the temporary file is removed. A symbolic link at targetPath is
-// replaced, not followed.
+// Copies the source file over targetPath through the copy dialog, never rewriting the target in
+// place (see ReplaceFile, also for `accept`).
 FileCopyResult ReplaceFileWithProgress(const QString& label, const QString& sourcePath,
-                                       const QString& targetPath, QWidget* parent = nullptr);
+                                       const QString& targetPath, QWidget* parent = nullptr,
+                                       const CopyCheck& accept = {});

@@ -3,13 +3,14 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
+#include "db/DatabaseCheck.h"
 #include "maintenance/CopyFileDlg.h"
 
 #include <QFile>
 
 namespace {
 
-const QString kMirrorFileName = "资料同步.gmd";
 const QString kCreateFailed = "创建同步数据库失败！";
 
 // Length of a file that can be opened for reading; -1 when it cannot.
@@ -39,51 +40,69 @@ int MirrorRefresh::GetMirrorPath(QString& path) {
     m_db.CloseRecordset();
     if (!found)
         return 0;
-    path = folder + kMirrorFileName;
+    path = folder + DataFiles::kMirrorFileName;
     return 1;
 }
 
 int MirrorRefresh::RefreshMirror() {
     const QString mainPath = MainDatabasePath();
+    // The mirror is what the refresh judges, so it is not opened to find its own name.
+    m_db.Close();
+    m_db.SetMirrorPath({});
     QString mirrorPath;
     GetMirrorPath(mirrorPath);
-    if (MirrorOutOfDate(mainPath, mirrorPath))
+    if (MirrorOutOfDate(mainPath, mirrorPath)) {
+        if (!mirrorPath.isEmpty() && !DatabaseCheck::PassesQuickCheck(mainPath, DatabasePassword())) {
+            // The mirror may hold the last good copy: it is neither replaced nor written to.
+            ReportDamagedDatabase(mirrorPath);
+            return OpenWithMirror({});
+        }
         CopyToMirror(mainPath, mirrorPath);
+    }
     GetMirrorPath(mirrorPath);
-    m_db.Close();
-    m_db.SetMirrorPath(mirrorPath);
-    return OpenMainDatabase();
+    return OpenWithMirror(mirrorPath);
 }
 
-// Only the lengths are compared: files of equal length are taken to be in step.
-bool MirrorRefresh::MirrorOutOfDate(const QString& mainPath, const QString& mirrorPath) {
+bool MirrorRefresh::MirrorOutOfDate(const QString& mainPath, const QString& mirrorPath) const {
     const qint64 mainLength = ReadableLength(mainPath);
     const qint64 mirrorLength = ReadableLength(mirrorPath);
-    return mainLength < 0 || mirrorLength < 0 || mainLength != mirrorLength;
+    if (mainLength < 0 || mirrorLength < 0 || mainLength != mirrorLength)
+        return true;
+    // Equal lengths say nothing about a mirror that missed writes or holds other data.
+    return m_db.m_mirrorInStep != mirrorPath ||
+           !DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword());
 }
 
 void MirrorRefresh::CopyToMirror(const QString& mainPath, const QString& mirrorPath) {
-    // No stored folder gives an empty name, and no file can be created under it.
-    QFile mirror(mirrorPath);
-    if (mirrorPath.isEmpty() || !mirror.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Inform(kCreateFailed);
-        return;
-    }
-    QFile main(mainPath);
-    if (!main.open(QIODevice::ReadOnly)) {
-        mirror.close();
+    switch (ReplaceFileWithProgress("正在创建同步数据库...", mainPath, mirrorPath, m_owner)) {
+    case FileCopyResult::Copied:
+        m_db.m_mirrorInStep = mirrorPath;
+        break;
+    case FileCopyResult::SourceUnreadable:
         Inform("读源数据库失败！");
-        return;
-    }
-    const bool copied = CopyFileWithProgress("正在创建同步数据库...", main, mirror, m_owner);
-    mirror.close();
-    main.close();
-    if (!copied) {
-        // A half-written mirror would open as a damaged database; without it the final open
-        // reports the missing mirror instead.
-        QFile::remove(mirrorPath);
+        break;
+    case FileCopyResult::TargetUncreatable:
+    case FileCopyResult::CopyFailed:
+        // The mirror file stays as it was; it still does not count as in step.
         Inform(kCreateFailed);
+        break;
     }
+}
+
+void MirrorRefresh::ReportDamagedDatabase(const QString& mirrorPath) {
+    QString text = "数据库已损坏，同步数据库没有被它覆盖。";
+    if (DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword()))
+        text += "\r\n同步数据库“" + mirrorPath +
+                "”保存着最后一份完好的数据，可以用“从备份还原”选择它来恢复数据库。";
+    MessageService::Show(m_owner,
+                         {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
+}
+
+// The end of every refresh: the connection opened again with the mirror it is to hold.
+int MirrorRefresh::OpenWithMirror(const QString& mirrorPath) {
+    m_db.Close();
+    m_db.SetMirrorPath(mirrorPath);
+    return OpenMainDatabase();
 }
 
 void MirrorRefresh::Inform(const QString& text) {

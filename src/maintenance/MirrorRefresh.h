@@ -6,8 +6,11 @@ class CAccessDb;
 class QWidget;
 
 // Brings the mirror database up to date: the mirror file in the folder stored in 系统设置 is
-// re-created as a byte copy of the customer database when it is missing or differs in length,
-// and the connection is left open with that mirror attached.
+// copied afresh from the customer database when it is missing, differs in length, does not open
+// as the program's database with the password, or is not known to hold every write (a write
+// that reached the customer database alone, a run that did not end cleanly). A customer database
+// that fails the engine's quick check never replaces the mirror. The connection is left open
+// with the mirror attached.
 class MirrorRefresh {
   public:
     MirrorRefresh(CAccessDb& db, QWidget* owner);
@@ -20,8 +23,10 @@ class MirrorRefresh {
     int RefreshMirror();
 
   private:
-    static bool MirrorOutOfDate(const QString& mainPath, const QString& mirrorPath);
+    bool MirrorOutOfDate(const QString& mainPath, const QString& mirrorPath) const;
     void CopyToMirror(const QString& mainPath, const QString& mirrorPath);
+    void ReportDamagedDatabase(const QString& mirrorPath);
+    int OpenWithMirror(const QString& mirrorPath);
     void Inform(const QString& text);
 
     CAccessDb& m_db;

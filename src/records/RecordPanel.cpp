@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -384,8 +385,11 @@ void CRecordPanel::OnChoice(QComboBox* combo, int column) {
 // changed, so the next leave of a field tries again; a record that is no longer in the table
 // is not written and not brought back.
 void CRecordPanel::SaveRecord() {
-    if (m_dirty == 0)
+    // A message shown during a save takes the focus and so leaves a field again: that must not
+    // start a second save of the same change.
+    if (m_dirty == 0 || m_saving)
         return;
+    const QScopedValueRollback<bool> saving(m_saving, true);
     if (EnsureConnection() != 1)
         return;
     if (!m_pDb->OpenRecordset(kIdQuery, {m_editRecordId->text()}))

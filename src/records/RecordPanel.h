@@ -69,6 +69,7 @@ class CRecordPanel : public QWidget {
     CAccessDb* m_pDb;
     int m_dirty = 0;
     int m_loading = 0;
+    bool m_saving = false;
     int m_idColumn = 0; // the list column of 编号, set at construction
     double m_unitX = 0;
     double m_unitY = 0;

@@ -162,7 +162,9 @@ TEST_F(AccessDbTest, WritesReachTheMainDatabaseAndTheMirror) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
-TEST_F(AccessDbTest, AddNewRecordNumbersEachDatabasesOwnRow) {
+// The mirror row of an insert takes the main row's 编号, also when the two files would number
+// it differently, so later statements by 编号 find the same record in both.
+TEST_F(AccessDbTest, AddNewRecordGivesTheMirrorRowTheMainRowsNumber) {
     AddRecords({"甲"});
     db.CopyToMirror();
     AddRecords({"乙"}); // the main database is one number ahead of the mirror
@@ -175,7 +177,52 @@ TEST_F(AccessDbTest, AddNewRecordNumbersEachDatabasesOwnRow) {
     EXPECT_EQ(access.MovePrevious(), 1);
     EXPECT_EQ(access.GetFieldInt("编号"), 3);
     EXPECT_EQ(db.Column(db.DbPath(), kSelectAll, "编号"), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(db.Column(db.MirrorPath(), kSelectAll, "编号"), (QStringList{"1", "2"}));
+    EXPECT_EQ(db.Column(db.MirrorPath(), kSelectAll, "编号"), (QStringList{"1", "3"}));
+    EXPECT_EQ(db.Column(db.MirrorPath(), kSelectAll, "小姐名字"), (QStringList{"", "王小姐"}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// A write that reaches the customer database but not the mirror is done: the user is told that
+// the mirror copy failed, the mirror takes no further part and no longer counts as in step.
+TEST_F(AccessDbTest, AWriteTheMirrorRefusesIsDoneAndReportedOnce) {
+    AddRecords({"甲"});
+    db.CopyToMirror();
+    db.Exec(db.MirrorPath(),
+            "CREATE TRIGGER refuse BEFORE INSERT ON 列表 BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    access.SetMirrorPath(db.MirrorPath());
+    access.m_mirrorInStep = db.MirrorPath();
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+
+    ASSERT_EQ(access.OpenRecordset("SELECT top 1 * FROM 列表"), 1);
+    EXPECT_EQ(access.AddNewRecord({"新郎姓名"}, {"乙"}), 1);
+    EXPECT_EQ(access.GetFieldInt("编号"), 2);
+    EXPECT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = ?", {"丙", "1"}), 1);
+
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0], OpenMessage("同步数据库操作失败!\r\n错误信息:disk is full\r\n"
+                                                "数据库中的数据完好，同步数据库将在下次启动时重新复制。"));
+    EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"丙", "乙"}));
+    EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
+    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
+    EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+}
+
+TEST_F(AccessDbTest, OnlyWritesThatReachBothFilesKeepTheMirrorInStep) {
+    AddRecords({"甲"});
+    db.CopyToMirror();
+    access.SetMirrorPath(db.MirrorPath());
+    access.m_mirrorInStep = db.MirrorPath();
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ?", {"乙"}), 1);
+    EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
+
+    // A refused statement changes neither file.
+    EXPECT_EQ(access.Execute("UPDATE 列表 SET 没有这列 = ?", {"乙"}), 0);
+    EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
+
+    access.SetMirrorPath({});
+    ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ?", {"丙"}), 1);
+    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
 }
 
 TEST_F(AccessDbTest, EngineErrorsAreReportedOnceAndNotDone) {

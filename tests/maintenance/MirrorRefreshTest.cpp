@@ -2,7 +2,10 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/SqlConnection.h"
 #include "maintenance/CopyFileDlg.h"
+#include "support/CopyDialogWatcher.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
@@ -13,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,23 +31,6 @@ Message Inform(const QString& text) {
 Message OpenFailure(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
 }
-
-// Records the label of every copy dialog that is shown.
-class CopyDialogWatcher : public QObject {
-  public:
-    CopyDialogWatcher() { qApp->installEventFilter(this); }
-    ~CopyDialogWatcher() override { qApp->removeEventFilter(this); }
-
-    QStringList labels;
-
-  protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<CCopyFileDlg*>(object))
-                labels.append(dialog->findChild<QLabel*>("m_staticText")->text());
-        return false;
-    }
-};
 
 class MirrorRefreshTest : public ::testing::Test {
   protected:
@@ -62,6 +51,16 @@ class MirrorRefreshTest : public ::testing::Test {
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
+    // The refresh copied the mirror without a word and left both files open.
+    void ExpectCopiedAndAttached() const {
+        EXPECT_TRUE(messages.messages.isEmpty());
+        EXPECT_EQ(copies.labels, QStringList{kMirrorLabel});
+        EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
+        EXPECT_EQ(access.m_dbOpen, 1);
+        EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+        EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
+    }
+
     TestDatabase db;
     MessageRecorder messages;
     CopyDialogWatcher copies;
@@ -73,11 +72,7 @@ TEST_F(MirrorRefreshTest, AMissingMirrorIsCopiedAndAttached) {
 
     EXPECT_EQ(Refresh(), 1);
 
-    EXPECT_TRUE(messages.messages.isEmpty());
-    EXPECT_EQ(copies.labels, QStringList{kMirrorLabel});
-    EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
-    EXPECT_EQ(access.m_dbOpen, 1);
-    EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+    ExpectCopiedAndAttached();
 
     ASSERT_EQ(access.Execute("INSERT INTO 列表 (新郎姓名) VALUES (?)", {"张伟"}), 1);
     for (const QString& path : {db.DbPath(), db.MirrorPath()})
@@ -85,14 +80,15 @@ TEST_F(MirrorRefreshTest, AMissingMirrorIsCopiedAndAttached) {
             << path.toStdString();
 }
 
-// Only lengths are compared: a mirror of the same length stays as it is, also when the
-// connection already has it attached.
-TEST_F(MirrorRefreshTest, AMirrorOfEqualLengthIsNotCopied) {
+// A mirror known to hold every write (the last run ended cleanly) and of the same length stays
+// as it is, also when the connection already has it attached.
+TEST_F(MirrorRefreshTest, AMirrorInStepOfEqualLengthIsNotCopied) {
     db.CopyToMirror();
     db.Exec(db.MirrorPath(), "UPDATE 系统设置 SET 每行打印条数 = '2'");
     const QByteArray mirror = ReadAll(db.MirrorPath());
     ASSERT_EQ(mirror.size(), QFileInfo(db.DbPath()).size());
     ASSERT_NE(mirror, ReadAll(db.DbPath()));
+    access.m_mirrorInStep = db.MirrorPath();
 
     EXPECT_EQ(Refresh(), 1);
     EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
@@ -102,17 +98,73 @@ TEST_F(MirrorRefreshTest, AMirrorOfEqualLengthIsNotCopied) {
     EXPECT_TRUE(copies.labels.isEmpty());
     EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
     EXPECT_EQ(access.m_dbOpen, 1);
+    EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
 }
+
+// A run killed between the write to the database and the write to the mirror leaves two files
+// of equal length that differ; without the word of a clean end the mirror is copied afresh.
+TEST_F(MirrorRefreshTest, AMirrorNotKnownToBeInStepIsCopiedAfresh) {
+    db.CopyToMirror();
+    db.Exec(db.DbPath(), "UPDATE 接待小姐 SET 小姐名字 = '李小姐'");
+    ASSERT_EQ(QFileInfo(db.MirrorPath()).size(), QFileInfo(db.DbPath()).size());
+    access.m_mirrorInStep = db.ProgramDir() + "/elsewhere/资料同步.gmd";
+
+    EXPECT_EQ(Refresh(), 1);
+
+    ExpectCopiedAndAttached();
+    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 接待小姐", "小姐名字"), QStringList{"李小姐"});
+}
+
+enum class ForeignMirror { OtherPassword, MissingTable, NotADatabase };
+
+void PrintTo(ForeignMirror kind, std::ostream* os) {
+    const char* names[] = {"OtherPassword", "MissingTable", "NotADatabase"};
+    *os << names[int(kind)];
+}
+
+class ASameLengthMirror : public MirrorRefreshTest, public ::testing::WithParamInterface<ForeignMirror> {};
+
+// A mirror that does not open as the program's database with the password (a rekey while its
+// drive was away, a stranger's file) counts as missing, whatever its length.
+TEST_P(ASameLengthMirror, ThatIsNotTheProgramsDatabaseIsCopiedAfresh) {
+    db.CopyToMirror();
+    switch (GetParam()) {
+    case ForeignMirror::OtherPassword: {
+        SqlConnection mirror;
+        ASSERT_TRUE(mirror.Open(db.MirrorPath(), DatabasePassword()));
+        ASSERT_TRUE(mirror.Rekey("an-old-password"));
+        break;
+    }
+    case ForeignMirror::MissingTable:
+        db.Exec(db.MirrorPath(), "DROP TABLE 接待小姐");
+        break;
+    case ForeignMirror::NotADatabase:
+        WriteFile(db.MirrorPath(), QByteArray(int(QFileInfo(db.DbPath()).size()), 'x'));
+        break;
+    }
+    ASSERT_EQ(QFileInfo(db.MirrorPath()).size(), QFileInfo(db.DbPath()).size());
+    access.m_mirrorInStep = db.MirrorPath();
+
+    EXPECT_EQ(Refresh(), 1);
+
+    ExpectCopiedAndAttached();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ASameLengthMirror,
+                         ::testing::Values(ForeignMirror::OtherPassword, ForeignMirror::MissingTable,
+                                           ForeignMirror::NotADatabase),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 TEST_F(MirrorRefreshTest, AMirrorOfAnotherLengthIsCopiedAgain) {
     WriteFile(db.MirrorPath(), "an old mirror");
 
     EXPECT_EQ(Refresh(), 1);
 
-    EXPECT_TRUE(messages.messages.isEmpty());
-    EXPECT_EQ(copies.labels, QStringList{kMirrorLabel});
-    EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
-    EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+    ExpectCopiedAndAttached();
 }
 
 TEST_F(MirrorRefreshTest, AnUnreachableFolderFailsTheCreateAndTheOpen) {
@@ -158,19 +210,164 @@ TEST_F(MirrorRefreshTest, AnEmptyStoredFolderMeansTheCurrentFolder) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
-// A copy that breaks off is not taken for a mirror: the partial file goes, and the final open
-// reports the missing mirror.
-TEST_F(MirrorRefreshTest, AFailedCopyLeavesNoPartialMirror) {
-    ASSERT_TRUE(QFile::link("/dev/full", db.MirrorPath()));
+// A copy that breaks off is not taken for a mirror: the old file stays as it was, no part of the
+// new one is left, and the mirror does not count as in step.
+TEST_F(MirrorRefreshTest, AFailedCopyKeepsTheOldMirrorAndLeavesNoPart) {
+    SmallFileSystem disk(64);
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "mounting needs root";
+    StoreFolder(disk.Path() + "/");
+    const QString mirror = disk.Path() + "/资料同步.gmd";
+    WriteFile(mirror, "an old mirror");
+    ASSERT_TRUE(disk.FillUp());
 
     EXPECT_EQ(Refresh(), 0);
 
     EXPECT_EQ(copies.labels, QStringList{kMirrorLabel});
-    EXPECT_EQ(messages.messages,
-              (QList<Message>{Inform("创建同步数据库失败！"), OpenFailure("没有找到数据库!")}));
-    EXPECT_FALSE(QFileInfo(db.MirrorPath()).isSymLink());
-    EXPECT_FALSE(QFileInfo::exists(db.MirrorPath()));
+    EXPECT_EQ(
+        messages.messages,
+        (QList<Message>{Inform("创建同步数据库失败！"),
+                        OpenFailure("打开数据库失败!\r\n错误信息:file is encrypted or is not a database")}));
+    EXPECT_EQ(ReadAll(mirror), "an old mirror");
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".filler", "资料同步.gmd"}));
+    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
     EXPECT_EQ(access.m_dbOpen, 0);
+}
+
+// A link planted at the mirror path is replaced by the mirror; the file it pointed to keeps its
+// bytes.
+TEST_F(MirrorRefreshTest, ALinkAtTheMirrorPathIsReplacedNotFollowed) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("notes.txt");
+    WriteFile(victim, "not yours");
+    ASSERT_TRUE(QFile::link(victim, db.MirrorPath()));
+
+    EXPECT_EQ(Refresh(), 1);
+
+    ExpectCopiedAndAttached();
+    EXPECT_FALSE(QFileInfo(db.MirrorPath()).isSymLink());
+    EXPECT_EQ(ReadAll(victim), "not yours");
+}
+
+// The mirror made by the refresh is its user's alone, whatever the umask.
+TEST_F(MirrorRefreshTest, TheMirrorMadeIsPrivate) {
+    const mode_t previous = ::umask(022);
+    const int result = Refresh();
+    ::umask(previous);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(QFile::permissions(db.MirrorPath()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Destroys one page in the middle of a database file (the file still opens).
+void DamagePage(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pages = file.size() / 1024;
+    ASSERT_GT(pages, 8);
+    ASSERT_TRUE(file.seek((pages / 2) * 1024 + 100));
+    ASSERT_EQ(file.write(QByteArray(200, '\x5a')), 200);
+}
+
+// A damaged database never replaces the mirror: the older, intact mirror stays untouched and
+// out of the connection, and the user learns where the last good copy is.
+TEST_F(MirrorRefreshTest, ADamagedDatabaseKeepsTheMirror) {
+    const QString addRecords =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
+        "INSERT INTO 列表 (新郎姓名, 家庭地址) SELECT '郎' || i, hex(zeroblob(100)) FROM n";
+    db.Exec(db.DbPath(), addRecords, {"200"});
+    db.CopyToMirror();
+    db.Exec(db.DbPath(), addRecords, {"50"});
+    DamagePage(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+    ASSERT_NE(mirror.size(), QFileInfo(db.DbPath()).size());
+
+    EXPECT_EQ(Refresh(), 1);
+
+    EXPECT_TRUE(copies.labels.isEmpty());
+    EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0],
+              OpenFailure("数据库已损坏，同步数据库没有被它覆盖。\r\n同步数据库“" + db.MirrorPath() +
+                          "”保存着最后一份完好的数据，可以用“从备份还原”选择它来恢复数据库。"));
+    EXPECT_TRUE(access.m_mirrorPath.isEmpty());
+    EXPECT_EQ(access.m_dbOpen, 1);
+    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
+}
+
+enum class MirrorObstacle { FullDisk, ReadOnlyFolder };
+
+void PrintTo(MirrorObstacle obstacle, std::ostream* os) {
+    *os << (obstacle == MirrorObstacle::FullDisk ? "FullDisk" : "ReadOnlyFolder");
+}
+
+class AMirrorWriteFailing : public MirrorRefreshTest, public ::testing::WithParamInterface<MirrorObstacle> {};
+
+// With the mirror's disk full or its folder read-only, records still reach the database; the user
+// is told once that the mirror copy failed, and once the disk takes writes again the next
+// refresh copies the mirror afresh, although the two files have the same length.
+TEST_P(AMirrorWriteFailing, IsReportedOnceAndRepairedByTheNextRefresh) {
+    SmallFileSystem disk(1024);
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "mounting needs root";
+    StoreFolder(disk.Path() + "/");
+    const QString mirror = disk.Path() + "/资料同步.gmd";
+    ASSERT_EQ(Refresh(), 1);
+    ASSERT_EQ(access.m_mirrorPath, mirror);
+    const QByteArray before = ReadAll(mirror);
+    // A file system with files open for writing cannot be made read-only.
+    access.Close();
+    ASSERT_TRUE(GetParam() == MirrorObstacle::FullDisk ? disk.FillUp() : disk.MakeReadOnly());
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+
+    for (const char* groom : {"张伟", "李强", "王磊"}) {
+        ASSERT_EQ(access.OpenRecordset("SELECT top 1 * FROM 列表"), 1);
+        EXPECT_EQ(access.AddNewRecord({"新郎姓名"}, {QString::fromUtf8(groom)}), 1);
+    }
+
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("同步数据库操作失败!"))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表 ORDER BY 编号", "新郎姓名"),
+              (QStringList{"张伟", "李强", "王磊"}));
+    EXPECT_EQ(ReadAll(mirror), before);
+    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
+
+    access.Close();
+    if (GetParam() == MirrorObstacle::FullDisk)
+        ASSERT_TRUE(disk.Free());
+    else
+        ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,rw", disk.Path()}), 0);
+    ASSERT_EQ(QFileInfo(mirror).size(), QFileInfo(db.DbPath()).size());
+    messages.messages.clear();
+    copies.labels.clear();
+
+    EXPECT_EQ(Refresh(), 1);
+
+    EXPECT_EQ(copies.labels, QStringList{kMirrorLabel});
+    EXPECT_EQ(ReadAll(mirror), ReadAll(db.DbPath()));
+    EXPECT_TRUE(messages.messages.isEmpty());
+    access.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, AMirrorWriteFailing,
+                         ::testing::Values(MirrorObstacle::FullDisk, MirrorObstacle::ReadOnlyFolder),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+// Later refreshes (after the settings change) start from a connection that holds the mirror; a
+// mirror it can no longer open is repaired, not taken for the reason the database cannot open.
+TEST_F(MirrorRefreshTest, ARefreshRepairsAMirrorItsConnectionCannotOpen) {
+    ASSERT_EQ(Refresh(), 1);
+    WriteFile(db.MirrorPath(), "damaged");
+    copies.labels.clear();
+
+    EXPECT_EQ(Refresh(), 1);
+
+    ExpectCopiedAndAttached();
 }
 
 } // namespace

@@ -88,13 +88,34 @@ TEST_F(ListFillDlgTest, AFailedDeleteStopsAndKeepsTheRow) {
     OpenWithMirror();
     ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
     Run(CListFillDlg::LISTFILL_FILL);
-    db.Exec(db.MirrorPath(), "ALTER TABLE 列表 RENAME TO 旧列表"); // the mirror can no longer take the delete
+    db.Exec(db.DbPath(), "CREATE TRIGGER refuse BEFORE DELETE ON 列表 WHEN old.编号 = 2 "
+                         "BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     list.selectAll();
     Run(CListFillDlg::LISTFILL_DELETE);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!"));
-    // The main database took the first delete; the list keeps every row it could not confirm.
-    EXPECT_EQ(list.GetItemCount(), 3);
+    // Both files took the first delete; the list keeps every row whose record is still there.
+    EXPECT_EQ(Column(11), (QStringList{"2", "1"}));
+    const QString all = "SELECT * FROM 列表 ORDER BY 编号";
+    EXPECT_EQ(db.Column(db.DbPath(), all, "编号"), (QStringList{"1", "2"}));
+    EXPECT_EQ(db.Column(db.MirrorPath(), all, "编号"), (QStringList{"1", "2"}));
+}
+
+// A mirror that cannot take the deletes does not stop them: the records go from the database and
+// the list, and the user learns once that the mirror copy failed.
+TEST_F(ListFillDlgTest, AMirrorThatRefusesTheDeleteDoesNotStopIt) {
+    AddRecords(3);
+    OpenWithMirror();
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
+    Run(CListFillDlg::LISTFILL_FILL);
+    db.Exec(db.MirrorPath(), "ALTER TABLE 列表 RENAME TO 旧列表");
+    list.selectAll();
+    Run(CListFillDlg::LISTFILL_DELETE);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("同步数据库操作失败!"));
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_TRUE(db.Column(db.DbPath(), "SELECT * FROM 列表", "编号").isEmpty());
+    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
 }
 
 } // namespace

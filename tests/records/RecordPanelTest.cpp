@@ -579,20 +579,26 @@ TEST_F(RecordPanelTest, ASaveWithoutAConnectionKeepsTheChangeForTheNextLeave) {
 
 struct FailureCase {
     const char* name;
-    QString mirrorStatement;
+    QString statement;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+const QString kRefuseUpdates =
+    "CREATE TRIGGER refuse BEFORE UPDATE ON 列表 BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+const QString kRefuseInserts =
+    "CREATE TRIGGER refuse BEFORE INSERT ON 列表 BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+
 class EngineErrorOnSave : public RecordPanelTest, public ::testing::WithParamInterface<FailureCase> {};
 
-// The engine's error is shown once per attempt; the typed text stays in the list row and the
-// record stays marked changed, so the next leave tries again.
+// When the customer database refuses the save, the engine's error is shown once per attempt; the
+// typed text stays in the list row and the record stays marked changed, so the next leave tries
+// again.
 TEST_P(EngineErrorOnSave, IsReportedAndTheChangeIsKept) {
     EditRecord(kSample);
-    db.Exec(db.MirrorPath(), GetParam().mirrorStatement);
+    db.Exec(db.DbPath(), GetParam().statement);
     Edit("m_editGroomName")->setFocus();
     Type(Edit("m_editGroomName"), "X");
 
@@ -611,9 +617,78 @@ TEST_P(EngineErrorOnSave, IsReportedAndTheChangeIsKept) {
     EXPECT_EQ(panel->Dirty(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirror, EngineErrorOnSave,
+INSTANTIATE_TEST_SUITE_P(Main, EngineErrorOnSave,
                          ::testing::Values(FailureCase{"TableGone", "DROP TABLE 列表"},
-                                           FailureCase{"RowGone", "DELETE FROM 列表"}),
+                                           FailureCase{"UpdateRefused", kRefuseUpdates}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class MirrorErrorOnSave : public RecordPanelTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// When only the mirror refuses, the record is saved: the user is told once that the mirror copy
+// failed, and later saves reach the customer database without another message.
+TEST_P(MirrorErrorOnSave, IsReportedOnceAndTheRecordIsSaved) {
+    const QString id = EditRecord(kSample);
+    db.Exec(db.MirrorPath(), GetParam().statement);
+    Edit("m_editGroomName")->setFocus();
+    Type(Edit("m_editGroomName"), "X");
+
+    Leave();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("同步数据库操作失败!"))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(panel->Dirty(), 0);
+    EXPECT_EQ(Stored(db.DbPath(), id), With(kSample, "新郎姓名", "张三X"));
+
+    Edit("m_editPhone")->setFocus();
+    Type(Edit("m_editPhone"), "9");
+    Leave();
+    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(Stored(db.DbPath(), id), With(With(kSample, "新郎姓名", "张三X"), "联系电话", "138001380009"));
+    EXPECT_TRUE(access.m_mirrorInStep.isEmpty()) << "the next refresh copies the mirror afresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirror, MirrorErrorOnSave,
+                         ::testing::Values(FailureCase{"TableGone", "DROP TABLE 列表"},
+                                           FailureCase{"RowGone", "DELETE FROM 列表"},
+                                           FailureCase{"UpdateRefused", kRefuseUpdates}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A message box takes the focus, so the field that has it is left again while the box shows;
+// that must not start a second save of the same change: one failure, one message.
+TEST_F(RecordPanelTest, AFailedSaveShowsOneMessageThoughTheBoxTakesTheFocus) {
+    EditRecord(kSample);
+    db.Exec(db.DbPath(), kRefuseUpdates);
+    QWidget box;
+    messages.whileShown = [&box] {
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    };
+    Edit("m_editGroomName")->setFocus();
+    Type(Edit("m_editGroomName"), "X");
+
+    QTest::keyClick(Edit("m_editGroomName"), Qt::Key_Tab);
+
+    EXPECT_EQ(messages.messages.size(), 1) << messages.Texts().join(" | ").toStdString();
+    EXPECT_EQ(panel->Dirty(), 1);
+}
+
+// Inserting with the mirror's disk full: each record reaches the customer database and shows in
+// the list; the user learns once that the mirror copy failed.
+TEST_F(RecordPanelTest, InsertsTheMirrorRefusesReachTheDatabaseAndTheList) {
+    Start();
+    db.Exec(db.MirrorPath(), kRefuseInserts);
+
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(InsertButton(), Qt::LeftButton);
+
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text, "同步数据库操作失败!\r\n错误信息:disk is "
+                                         "full\r\n数据库中的数据完好，同步数据库将在下次启动时重新复制。");
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(Ids(db.DbPath()), (QStringList{"1", "2", "3"}));
+    EXPECT_TRUE(Ids(db.MirrorPath()).isEmpty());
+    EXPECT_EQ(list->GetItemText(0, CRecordList::kIdColumn), "3");
+}
 
 } // namespace

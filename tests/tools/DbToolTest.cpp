@@ -4,12 +4,15 @@
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
+#include "maintenance/MirrorMarker.h"
+#include "support/PasswordSetting.h"
 #include "users/PasswordHash.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -17,12 +20,13 @@ namespace {
 
 class DbToolTest : public ::testing::Test {
   protected:
-    int Run(const std::function<int(DbTool&)>& command) {
+    int Run(const std::function<int(DbTool&)>& command, QString typed = {}) {
         output.clear();
         errors.clear();
+        QTextStream in(&typed);
         QTextStream out(&output);
         QTextStream err(&errors);
-        DbTool tool(out, err);
+        DbTool tool(in, out, err);
         return command(tool);
     }
     QString WriteFile(const QString& name, const QString& text) const {
@@ -125,6 +129,107 @@ TEST_F(DbToolTest, SeedAddsDeterministicRecordsInStoredForms) {
     EXPECT_EQ(first, b.NextRecord());
     EXPECT_NE(first, c.NextRecord());
     EXPECT_EQ(first.size(), Seeder::Columns().size());
+}
+
+// Passwords typed at the prompt arrive one per line, also when they are piped in.
+TEST_F(DbToolTest, RekeyReadsATypedPasswordTwice) {
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), 0);
+
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Rekey(dir.path(), {}); }, "n3w-key\nother\n"), 1);
+    EXPECT_TRUE(errors.contains("differ")) << errors.toStdString();
+    SqlConnection connection;
+    EXPECT_TRUE(connection.Open(DbPath(), DatabasePassword()));
+
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Rekey(dir.path(), {}); }, "n3w-key\nn3w-key\n"), 0)
+        << errors.toStdString();
+    EXPECT_TRUE(connection.Open(DbPath(), "n3w-key"));
+    EXPECT_FALSE(connection.Open(DbPath(), DatabasePassword()));
+}
+
+TEST_F(DbToolTest, AMissingPasswordFileIsNamedAndNothingChanges) {
+    const QString missing = dir.filePath("no-such-file");
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", missing); }), 1);
+    EXPECT_EQ(errors, "Cannot read the password file " + missing + ": No such file or directory\n");
+    EXPECT_FALSE(QFile::exists(DbPath()));
+
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), 0);
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Rekey(dir.path(), missing); }), 1);
+    EXPECT_TRUE(errors.startsWith("Cannot read the password file")) << errors.toStdString();
+    SqlConnection connection;
+    EXPECT_TRUE(connection.Open(DbPath(), DatabasePassword()));
+}
+
+struct FirstPassword {
+    const char* name;
+    QString password;
+    int exitCode;
+};
+
+void PrintTo(const FirstPassword& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class DbToolFirstPassword : public DbToolTest, public ::testing::WithParamInterface<FirstPassword> {};
+
+// The login takes up to ten bytes with a Chinese character counted as two; so does create.
+TEST_P(DbToolFirstPassword, IsCountedInGb18030Bytes) {
+    const QString file = WriteFile("pw", GetParam().password);
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", file); }), GetParam().exitCode)
+        << errors.toStdString();
+    if (GetParam().exitCode == 0) {
+        const QString hash = Column(DbPath(), DatabasePassword(), "SELECT * FROM admin", "密码").value(0);
+        EXPECT_TRUE(VerifyPassword(GetParam().password, hash));
+    } else {
+        EXPECT_TRUE(errors.contains("1 to 10 bytes")) << errors.toStdString();
+        EXPECT_FALSE(QFile::exists(DbPath()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DbToolFirstPassword,
+                         ::testing::Values(FirstPassword{"FourChinese", "婚纱摄影", 0},
+                                           FirstPassword{"FiveChinese", "婚纱摄影店", 0},
+                                           FirstPassword{"TenAscii", "abcdefghij", 0},
+                                           FirstPassword{"SixChinese", "婚纱摄影小店", 1},
+                                           FirstPassword{"ElevenAscii", "abcdefghijk", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DbToolTest, AnEmptyDatabasePasswordIsRefused) {
+    {
+        const PasswordSetting empty("");
+        EXPECT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), 1);
+        EXPECT_TRUE(errors.contains("must not be empty")) << errors.toStdString();
+        EXPECT_FALSE(QFile::exists(DbPath()));
+        SqlConnection connection;
+        EXPECT_FALSE(connection.Open(dir.filePath("plain.db"), "", SqlConnection::Mode::Create));
+        EXPECT_FALSE(QFile::exists(dir.filePath("plain.db")));
+    }
+    ASSERT_EQ(DatabasePassword(), "kestra207");
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), 0);
+    const QByteArray before = [&] {
+        QFile f(DbPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const PasswordSetting empty("");
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Seed(dir.path(), 5, 1); }), 1);
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Rekey(dir.path(), WriteFile("new", "n3w-key")); }), 1);
+    QFile after(DbPath());
+    after.open(QIODevice::ReadOnly);
+    EXPECT_EQ(after.readAll(), before);
+}
+
+// Records added by the tool reach the database alone, so the mirror no longer counts as in step.
+TEST_F(DbToolTest, SeedTakesTheMirrorMarkerAway) {
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), 0);
+    QFile marker(QFileInfo(DbPath()).absolutePath() + "/mirror-in-step");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write(dir.filePath("mirror/资料同步.gmd").toUtf8());
+    marker.close();
+
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Seed(dir.path(), 3, 1); }), 0);
+
+    EXPECT_FALSE(marker.exists());
+    EXPECT_TRUE(MirrorMarker::Take(DbPath()).isEmpty());
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 
 #include "Schema.h"
 #include "Seeder.h"
+#include "common/TextCodec.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
+#include "maintenance/FileReplace.h"
+#include "maintenance/MirrorMarker.h"
 #include "users/PasswordHash.h"
 
 #include <sodium.h>
@@ -29,7 +33,7 @@ QString GeneratePassword() {
     return password;
 }
 
-QString ReadLineWithoutEcho() {
+QString ReadLineWithoutEcho(QTextStream& in) {
     termios saved{};
     const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -37,11 +41,15 @@ QString ReadLineWithoutEcho() {
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
     const QString line = in.readLine();
     if (terminal)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return line;
+}
+
+bool OpensWith(const QString& path, const QString& password) {
+    SqlConnection connection;
+    return connection.Open(path, password);
 }
 
 } // namespace
@@ -51,23 +59,29 @@ QString DbTool::DatabasePathIn(const QString& programDir) {
 }
 
 int DbTool::Create(const QString& programDir, const QString& userName, const QString& passwordFile) {
+    if (!DatabasePasswordGiven())
+        return 1;
     const QString path = DatabasePathIn(programDir);
     if (QFileInfo::exists(path))
         return Fail("A database already exists at " + path + "; it is left as it is.");
+    const bool generated = passwordFile.isEmpty();
+    const std::optional<QString> password =
+        generated ? std::optional<QString>(GeneratePassword()) : ReadSecret(passwordFile, {});
+    if (!password)
+        return 1;
+    // Counted as the login counts it: a Chinese character is two bytes.
+    if (password->isEmpty() || TextCodec::Gb18030Length(*password) > kMaxPasswordBytes)
+        return Fail("The first user's password must be 1 to 10 bytes long (a Chinese character counts two).");
     const QString mirrorFolder = QDir(programDir).absoluteFilePath("mirror");
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QDir().mkpath(mirrorFolder))
         return Fail("Cannot create the folders under " + programDir);
-    const bool generated = passwordFile.isEmpty();
-    const QString password = generated ? GeneratePassword() : ReadSecret(passwordFile, {});
-    if (password.isEmpty() || password.toUtf8().size() > kMaxPasswordBytes)
-        return Fail("The first user's password must be 1 to 10 bytes long.");
 
     SqlConnection connection;
     const bool made =
         connection.Open(path, DatabasePassword(), SqlConnection::Mode::Create) &&
         connection.ExecuteNative("BEGIN") && Schema::CreateTables(connection) &&
         Schema::InsertFirstRows(connection, {QDir::toNativeSeparators(mirrorFolder + "/"), "王小姐",
-                                             "经典套系", userName, HashPassword(password)}) &&
+                                             "经典套系", userName, HashPassword(*password)}) &&
         connection.ExecuteNative("COMMIT");
     if (!made) {
         const QString error = connection.LastError();
@@ -77,42 +91,71 @@ int DbTool::Create(const QString& programDir, const QString& userName, const QSt
     }
     m_out << "Created " << path << "\n";
     if (generated)
-        m_out << "First user: " << userName << "  password: " << password
+        m_out << "First user: " << userName << "  password: " << *password
               << "  (shown only this once; change it on the user page)\n";
     return 0;
 }
 
 int DbTool::Rekey(const QString& programDir, const QString& newPasswordFile) {
+    if (!DatabasePasswordGiven())
+        return 1;
     const QString path = DatabasePathIn(programDir);
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
         return Fail("Cannot open " + path + ": " + connection.LastError());
-    const QString password = ReadSecret(newPasswordFile, "New database password: ");
-    if (password.isEmpty())
-        return Fail("The new database password must not be empty.");
-    if (newPasswordFile.isEmpty() && ReadSecret({}, "Repeat it: ") != password)
-        return Fail("The two passwords differ; nothing was changed.");
+    const std::optional<QString> password = ReadNewDatabasePassword(newPasswordFile);
+    if (!password)
+        return 1;
     auto settings = connection.Query("SELECT * FROM 系统设置");
     QString mirrorFolder;
     if (settings && settings->RecordCount() > 0)
         settings->FieldText("同步数据库path", &mirrorFolder);
-    if (!connection.Rekey(password))
-        return Fail("Cannot change the password: " + connection.LastError());
+    // A file that cannot be written (read-only, locked by another program, no room for a page)
+    // is found before anything changes, with the engine's reason.
+    if (!connection.ProbeWrite())
+        return Fail("The database password was not changed: " + connection.LastError() + ". " + path +
+                    " still opens with the old password.");
+    MirrorMarker::Take(path);
+    // The engine does not report every failure of a rekey, so the outcome is read from the file.
+    const bool rekeyed = connection.Rekey(*password);
+    const QString error = connection.LastError();
     connection.Close();
-    // The mirror is a byte copy of the database: it must carry the new password too.
-    const QString mirror = mirrorFolder + "资料同步.gmd";
-    if (!mirrorFolder.isEmpty() && QFileInfo::exists(mirror) &&
-        !(QFile::remove(mirror) && QFile::copy(path, mirror)))
-        return Fail("The password was changed, but the mirror copy " + mirror + " could not be replaced.");
-    m_out << "The database password was changed. Set LUMESTRA_DB_PASSWORD to the new password.\n";
+    if (!OpensWith(path, *password)) {
+        const QString reason = rekeyed ? "the file could not be rewritten (is the disk full?)" : error;
+        if (!OpensWith(path, DatabasePassword()))
+            return Fail("The database password change failed: " + reason + ". " + path +
+                        " now opens with neither password; restore it from a backup or its mirror.");
+        return Fail("The database password was not changed: " + reason + ". " + path +
+                    " still opens with the old password.");
+    }
+    m_out << "The database password was changed. Set LUMESTRA_DB_PASSWORD to the new password.\n"
+          << Qt::flush;
+    return ReplaceMirror(path, mirrorFolder);
+}
+
+// The mirror is a byte copy of the database: it must carry the new password too. The old mirror
+// stays in place until the whole new copy is there.
+int DbTool::ReplaceMirror(const QString& path, const QString& mirrorFolder) {
+    const QString mirror = mirrorFolder + DataFiles::kMirrorFileName;
+    if (mirrorFolder.isEmpty() || !QFileInfo::exists(mirror))
+        return 0;
+    if (ReplaceFile(path, mirror, CopyFileContents) != FileCopyResult::Copied)
+        return Fail("But the mirror copy " + mirror +
+                    " could not be replaced; it keeps the old password until the program copies it "
+                    "afresh at its next start.");
+    m_out << "The mirror copy " << mirror << " was replaced.\n";
     return 0;
 }
 
 int DbTool::Seed(const QString& programDir, int count, quint64 seed) {
+    if (!DatabasePasswordGiven())
+        return 1;
     const QString path = DatabasePathIn(programDir);
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
         return Fail("Cannot open " + path + ": " + connection.LastError());
+    // The records reach the database alone: the mirror no longer counts as in step.
+    MirrorMarker::Take(path);
     Seeder seeder(seed);
     if (!seeder.AddRecords(connection, count))
         return Fail("Cannot add records: " + connection.LastError());
@@ -120,20 +163,45 @@ int DbTool::Seed(const QString& programDir, int count, quint64 seed) {
     return 0;
 }
 
-QString DbTool::ReadSecret(const QString& file, const QString& prompt) {
+std::optional<QString> DbTool::ReadSecret(const QString& file, const QString& prompt) {
     if (file.isEmpty()) {
         m_err << prompt << Qt::flush;
-        const QString line = ReadLineWithoutEcho();
+        const QString line = ReadLineWithoutEcho(m_in);
         m_err << "\n" << Qt::flush;
         return line;
     }
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) {
+        Fail("Cannot read the password file " + file + ": " + f.errorString());
+        return std::nullopt;
+    }
     return QString::fromUtf8(f.readLine()).remove('\n').remove('\r');
 }
 
-int DbTool::Fail(const QString& message) {
+std::optional<QString> DbTool::ReadNewDatabasePassword(const QString& file) {
+    const std::optional<QString> password = ReadSecret(file, "New database password: ");
+    if (!password)
+        return std::nullopt;
+    if (password->isEmpty()) {
+        Fail("The new database password must not be empty.");
+        return std::nullopt;
+    }
+    if (file.isEmpty() && ReadSecret({}, "Repeat it: ") != password) {
+        Fail("The two passwords differ; nothing was changed.");
+        return std::nullopt;
+    }
+    return password;
+}
+
+// An empty password would leave the customer data unencrypted.
+bool DbTool::DatabasePasswordGiven() {
+    if (!DatabasePassword().isEmpty())
+        return true;
+    Fail("LUMESTRA_DB_PASSWORD is empty: the database password must not be empty.");
+    return false;
+}
+
+int DbTool::Fail(const QString& message, int exitCode) {
     m_err << message << "\n" << Qt::flush;
-    return 1;
+    return exitCode;
 }

@@ -3,11 +3,18 @@
 
 #include "DbTool.h"
 
+#include "db/AccessDb.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
+#include <sys/stat.h>
+
 int main(int argc, char* argv[]) {
+    // Customer data: every file and folder the tool makes is its user's alone.
+    ::umask(077);
+    TakeDatabasePassword();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Lumestra database tool.\n"
@@ -29,17 +36,32 @@ int main(int argc, char* argv[]) {
     parser.addOptions({dir, user, passwordFile, count, seed});
     parser.process(app);
 
+    QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    DbTool tool(out, err);
+    DbTool tool(in, out, err);
     const QString command = parser.positionalArguments().value(0);
     const QString programDir = QDir(parser.value(dir)).absolutePath();
     if (command == "create")
         return tool.Create(programDir, parser.value(user), parser.value(passwordFile));
     if (command == "rekey")
         return tool.Rekey(programDir, parser.value(passwordFile));
-    if (command == "seed")
-        return tool.Seed(programDir, parser.value(count).toInt(), parser.value(seed).toULongLong());
+    if (command == "seed") {
+        bool countOk = false;
+        bool seedOk = false;
+        const int records = parser.value(count).toInt(&countOk);
+        const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
+        if (!countOk || records < 0) {
+            err << "--count takes a whole number of records (0 or more), not \"" << parser.value(count)
+                << "\".\n";
+            return 2;
+        }
+        if (!seedOk) {
+            err << "--seed takes a whole number (0 or more), not \"" << parser.value(seed) << "\".\n";
+            return 2;
+        }
+        return tool.Seed(programDir, records, seedValue);
+    }
     err << parser.helpText();
     return 2;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Looks into a database file before the program relies on it as a copy of its data.
+namespace DatabaseCheck {
+
+// True when the file opens with the password and holds every table of the program.
+bool IsProgramDatabase(const QString& path, const QString& password);
+
+// True when the file opens with the password and the engine's quick check of every page finds
+// nothing wrong.
+bool PassesQuickCheck(const QString& path, const QString& password);
+
+} // namespace DatabaseCheck

@@ -1,0 +1,123 @@
+#include "maintenance/BackupRestore.h"
+
+#include "common/FileChoice.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "db/DatabaseCheck.h"
+#include "maintenance/CopyFileDlg.h"
+#include "maintenance/MirrorRefresh.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
+const QString kRestoreFailed = "还原数据库时发生错误！数据库未被改动。";
+
+// Makes `keptPath` name the same file as `path` (a hard link, else a copy), replacing an older
+// file of that name only once the new one is complete. A missing `path` keeps nothing.
+bool KeepFile(const QString& path, const QString& keptPath) {
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString staging = keptPath + ".new";
+    QFile::remove(staging);
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(staging);
+    if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(path, staging))
+        return false;
+    if (std::rename(to.constData(), QFile::encodeName(keptPath).constData()) == 0)
+        return true;
+    QFile::remove(staging);
+    return false;
+}
+
+} // namespace
+
+const QString BackupRestore::kFilter = "数据库备份文件(*.gmd)";
+const QString BackupRestore::kReplacedFileName = "还原前数据库.gmd";
+
+BackupRestore::BackupRestore(CAccessDb& db, QWidget* owner, std::function<void()> reload)
+    : m_db(db), m_owner(owner), m_reload(std::move(reload)) {}
+
+// The backup is written into a temporary file beside its target and renamed into place only when
+// it is whole, so a failure never harms an earlier backup of that name. The connection stays open:
+// between statements the database file holds every committed change.
+void BackupRestore::OnBackup() {
+    const QString chosen = FileChoice::SaveFileName(m_owner, kFilter);
+    if (chosen.isEmpty())
+        return;
+    switch (
+        ReplaceFileWithProgress("正在备份数据库...", MainDatabasePath(), WithBackupEnding(chosen), m_owner)) {
+    case FileCopyResult::Copied:
+        Inform("成功备份数据库！");
+        break;
+    case FileCopyResult::SourceUnreadable:
+        Inform("打开源数据库错误！");
+        break;
+    case FileCopyResult::TargetUncreatable:
+    case FileCopyResult::CopyFailed:
+        Inform("创建备份文件时发生错误！可能是文件名或路径不正确。");
+        break;
+    }
+}
+
+// The backup is copied into a temporary file in the database's folder and checked there; only a
+// good copy is renamed over the database, in one step, after the database it replaces has been
+// kept beside it. Any failure leaves the database and the mirror as they were.
+void BackupRestore::OnRestore() {
+    MirrorRefresh mirror(m_db, m_owner);
+    QString oldMirror;
+    mirror.GetMirrorPath(oldMirror);
+    m_db.Close();
+    const QString chosen = FileChoice::OpenFileName(m_owner, kFilter);
+    if (chosen.isEmpty()) {
+        mirror.OpenMainDatabase();
+        return;
+    }
+    m_refusal = kRestoreFailed;
+    const FileCopyResult result =
+        ReplaceFileWithProgress("正在还原数据库...", WithBackupEnding(chosen), MainDatabasePath(), m_owner,
+                                [this](const QString& copy) { return AcceptRestoredCopy(copy); });
+    if (result != FileCopyResult::Copied) {
+        if (result == FileCopyResult::SourceUnreadable)
+            Inform("打开备份文件时发生错误！可能是文件名或路径不正确。");
+        else if (result == FileCopyResult::TargetUncreatable)
+            Inform("还原数据库错误！数据库为只读状态。");
+        else
+            Inform(m_refusal);
+        mirror.OpenMainDatabase();
+        return;
+    }
+    Inform("成功还原数据库！");
+    m_db.SetMirrorPath({});
+    if (!oldMirror.isEmpty())
+        QFile::remove(oldMirror);
+    m_reload();
+}
+
+bool BackupRestore::AcceptRestoredCopy(const QString& copyPath) {
+    if (!DatabaseCheck::IsProgramDatabase(copyPath, DatabasePassword())) {
+        m_refusal = kNotABackup;
+        return false;
+    }
+    const QString database = MainDatabasePath();
+    return KeepFile(database, QFileInfo(database).absolutePath() + "/" + kReplacedFileName);
+}
+
+void BackupRestore::Inform(const QString& text) const {
+    MessageService::Inform(m_owner, text, ProgramInfo::ProgramName());
+}
+
+// Compares the last four characters one by one, as the rule was first written; upper-case ".GMD"
+// is not among the kept endings.
+QString WithBackupEnding(const QString& path) {
+    const QStringView end = QStringView(path).right(4);
+    const bool kept = end.size() == 4 && end[0] == u'.' && (end[1] == u'g' || end[1] == u'M') &&
+                      (end[2] == u'm' || end[2] == u'B') && (end[3] == u'd' || end[3] == u'B');
+    return kept ? path : path + ".gmd";
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CAccessDb;
+class QWidget;
+
+// The "文件(&F)" menu's two commands: the customer database saved to a backup file of the user's
+// choosing, and a backup put back in its place. A backup is the database file byte for byte, so it
+// opens with the database password like the database itself.
+class BackupRestore {
+  public:
+    // `reload` runs after a completed restore: mirror refresh, list and choices.
+    BackupRestore(CAccessDb& db, QWidget* owner, std::function<void()> reload);
+
+    void OnBackup();
+    void OnRestore();
+
+    static const QString kFilter;
+    // Where a restore keeps the database it replaced, in the database's folder (one generation).
+    static const QString kReplacedFileName;
+
+  private:
+    bool AcceptRestoredCopy(const QString& copyPath);
+    void Inform(const QString& text) const;
+
+    CAccessDb& m_db;
+    QWidget* m_owner;
+    std::function<void()> m_reload;
+    QString m_refusal;
+};
+
+// The chosen name with ".gmd" appended unless it already ends in ".gmd" (or in one of the few
+// endings the rule also keeps: a point, then g or M, then m or B, then d or B).
+QString WithBackupEnding(const QString& path);

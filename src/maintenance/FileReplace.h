@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QFile;
+
+// How a whole-file copy ended.
+enum class FileCopyResult { Copied, SourceUnreadable, TargetUncreatable, CopyFailed };
+
+// Copies every byte of an open source into an open target; false when a read or write fell short.
+using FileContentCopy = std::function<bool(QFile& source, QFile& target)>;
+
+// Copies the source file over targetPath without ever rewriting the target in place: `copy`
+// writes into a private (0600) temporary file in the target's folder, which is renamed over the
+// target only after every byte is on the disk. On any failure the target stays as it was and the
+// temporary file is removed. A symbolic link at targetPath is replaced, not followed. When given,
+// `accept` looks at the finished temporary file first; its false leaves the target as it was and
+// ends in CopyFailed.
+using CopyCheck = std::function<bool(const QString& copyPath)>;
+FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
+                           const CopyCheck& accept = {});
+
+// The copy for programs without windows: the whole file in chunks, each write checked.
+bool CopyFileContents(QFile& source, QFile& target);

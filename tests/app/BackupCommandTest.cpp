@@ -1,0 +1,87 @@
+#include "app/MainDlg.h"
+#include "common/FileChoice.h"
+#include "common/MessageService.h"
+#include "records/RecordList.h"
+#include "support/TestDatabase.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The main window after the login, with its mirror; the file menu's commands are chosen from it.
+class BackupCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        db.AddRecord(db.DbPath(), {"新郎姓名"}, {"甲"});
+        window.CreateControls();
+        window.RefreshMirror();
+        window.FillList();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void Choose(int command, const QString& path) {
+        FileChoiceScript files({path});
+        window.OnCommand(command);
+        EXPECT_EQ(files.requests.size(), 1);
+    }
+    QStringList ListedGrooms() const {
+        QStringList grooms;
+        for (int row = 0; row < window.m_list->GetItemCount(); ++row)
+            grooms.append(window.m_list->GetItemText(row, 0));
+        return grooms;
+    }
+    QStringList Grooms(const QString& path) const {
+        return db.Column(path, "SELECT * FROM 列表 ORDER BY 编号", "新郎姓名");
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CMainDlg window;
+    QTemporaryDir backups;
+};
+
+// Back up, insert a record from the menu, restore: the list, the database and the mirror show
+// the backed-up records again.
+TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
+    Choose(CMainDlg::ID_BACKUP, backups.filePath("今天"));
+    window.OnCommand(CMainDlg::ID_INSERT);
+    ASSERT_EQ(window.m_list->GetItemCount(), 2);
+    ASSERT_EQ(Grooms(db.MirrorPath()).size(), 2);
+
+    Choose(CMainDlg::ID_RESTORE, backups.filePath("今天.gmd"));
+
+    EXPECT_EQ(messages.Texts(), (QStringList{"成功备份数据库！", "成功还原数据库！"}));
+    EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
+    EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+    EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
+    EXPECT_EQ(window.m_db.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(window.m_db.m_dbOpen, 1);
+}
+
+// A file that is not a backup changes nothing, and the list keeps what it showed.
+TEST_F(BackupCommandTest, AFileThatIsNotABackupChangesNothing) {
+    const QString notes = backups.filePath("笔记.gmd");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    QFile main(db.DbPath());
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    const QByteArray before = main.readAll();
+    main.close();
+
+    Choose(CMainDlg::ID_RESTORE, notes);
+
+    EXPECT_EQ(messages.Texts(), QStringList{"所选文件不是有效的数据库备份，数据库未被改动！"});
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    EXPECT_EQ(main.readAll(), before);
+    EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
+    EXPECT_EQ(window.m_db.m_dbOpen, 1);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "app/StudioApp.h"
+#include "app/MainDlg.h"
+#include "app/StartDlg.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "support/ModalHelper.h"
+#include "support/PasswordSetting.h"
+#include "support/TestDatabase.h"
+#include "support/TestPrinters.h"
+#include "users/DateTimeSettings.h"
+#include "users/LoginDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One run of the main window, left at the login; the mirror marker is what the run leaves.
+class StudioAppRun : public ::testing::Test {
+  protected:
+    StudioAppRun() {
+        window.SetStartPictureTime(50);
+        db.CopyToMirror();
+        // Equal in length, not in content: only the marker can tell whether they are in step.
+        db.Exec(db.MirrorPath(), "UPDATE 系统设置 SET 每行打印条数 = '2'");
+    }
+    QString MarkerPath() const { return db.ProgramDir() + "/dbo/mirror-in-step"; }
+    void WriteMarker() const {
+        QFile marker(MarkerPath());
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.write(db.MirrorPath().toUtf8());
+    }
+    void Run() {
+        WhenModal<CStartDlg>([this](CStartDlg*) { markerDuringTheRun = QFile::exists(MarkerPath()); });
+        WhenModal<CLoginDlg>(
+            [](CLoginDlg* login) { login->findChild<QPushButton*>("m_buttonExit")->click(); });
+        studio.RunMainWindow(window);
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CMainDlg window;
+    CStudioApp studio;
+    bool markerDuringTheRun = true;
+};
+
+TEST_F(StudioAppRun, AfterACleanEndTheMirrorIsTrusted) {
+    WriteMarker();
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Run();
+
+    EXPECT_FALSE(markerDuringTheRun) << "a run killed now must leave no marker";
+    EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
+    EXPECT_EQ(ReadAll(MarkerPath()), db.MirrorPath().toUtf8());
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// The last run did not end cleanly (killed, or the machine went down): equal lengths prove
+// nothing, the mirror is copied afresh, and this clean end leaves the marker.
+TEST_F(StudioAppRun, AfterARunThatDidNotEndCleanlyTheMirrorIsCopiedAfresh) {
+    Run();
+
+    EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
+    EXPECT_EQ(ReadAll(MarkerPath()), db.MirrorPath().toUtf8());
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// An empty password would mean an unencrypted database: the program says so and does not start.
+TEST(StudioApp, AnEmptyDatabasePasswordIsRefused) {
+    TestDatabase db;
+    MessageRecorder messages;
+    const PasswordSetting empty("");
+    CStudioApp studio;
+
+    EXPECT_FALSE(studio.InitInstance());
+
+    const Message refusal{"数据库密码为空！\r\n请把环境变量LUMESTRA_DB_PASSWORD设为数据库的密码。",
+                          ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
+    EXPECT_EQ(messages.messages, QList<Message>{refusal});
+    EXPECT_EQ(studio.ExitInstance(), 1);
+    EXPECT_FALSE(QFile::exists(db.MirrorPath()));
+}
+
+// The password is read once and leaves the environment, so the programs the login starts (date
+// settings) and the help viewer do not inherit it.
+TEST(StudioApp, NoChildProgramInheritsTheDatabasePassword) {
+    const PasswordSetting password("a-secret-42");
+    EXPECT_EQ(DatabasePassword(), "a-secret-42");
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LUMESTRA_DB_PASSWORD"));
+
+    QTemporaryDir folder;
+    const QString seen = folder.filePath("environment");
+    ASSERT_TRUE(DateTimeSettings({{"sh", {"-c", "env > " + seen + ".part && mv " + seen + ".part " + seen}}})
+                    .Open(nullptr));
+    for (int i = 0; i < 200 && !QFile::exists(seen); ++i)
+        QTest::qWait(20);
+    const QByteArray environment = ReadAll(seen);
+    ASSERT_TRUE(environment.contains("PATH="));
+    EXPECT_FALSE(environment.contains("LUMESTRA_DB_PASSWORD"));
+    EXPECT_FALSE(environment.contains("a-secret-42"));
+}
+
+} // namespace

@@ -1,0 +1,386 @@
+#include "maintenance/BackupRestore.h"
+#include "Schema.h"
+#include "common/FileChoice.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "db/SqlConnection.h"
+#include "db/Sqlite.h"
+#include "maintenance/MirrorRefresh.h"
+#include "support/CopyDialogWatcher.h"
+#include "support/SmallFileSystem.h"
+#include "support/TestDatabase.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+const QString kBackupDone = "成功备份数据库！";
+const QString kRestoreDone = "成功还原数据库！";
+const QString kCannotCreate = "创建备份文件时发生错误！可能是文件名或路径不正确。";
+const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
+const QString kRestoreFailed = "还原数据库时发生错误！数据库未被改动。";
+const QString kRecords = "SELECT * FROM 列表 ORDER BY 编号";
+
+Message Inform(const QString& text) {
+    return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Adds 200 records with long addresses, some 150 KB.
+void Grow(const QString& path) {
+    SqlConnection connection;
+    ASSERT_TRUE(connection.Open(path, DatabasePassword()));
+    ASSERT_TRUE(connection.ExecuteNative("BEGIN"));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(connection.Execute("INSERT INTO 列表 (家庭地址) VALUES (?)", {QString(200, u'址')}));
+    ASSERT_TRUE(connection.ExecuteNative("COMMIT"));
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A connection with its mirror attached, as the main window holds it after the login; the
+// restore's reload is the mirror refresh.
+class BackupRestoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        db.AddRecord(db.DbPath(), {"新郎姓名"}, {"甲"});
+        ASSERT_EQ(MirrorRefresh(access, nullptr).RefreshMirror(), 1);
+        messages.messages.clear();
+        copies.labels.clear();
+    }
+
+    void Backup(const QString& chosen) {
+        FileChoiceScript files({chosen});
+        tool.OnBackup();
+        EXPECT_EQ(files.requests,
+                  (QList<FileDialogRequest>{{FileDialogKind::Save, "数据库备份文件(*.gmd)"}}));
+    }
+    void Restore(const QString& chosen) {
+        FileChoiceScript files({chosen});
+        tool.OnRestore();
+        EXPECT_EQ(files.requests,
+                  (QList<FileDialogRequest>{{FileDialogKind::Open, "数据库备份文件(*.gmd)"}}));
+    }
+    QString BackupPath(const QString& name = "备份.gmd") const { return backups.filePath(name); }
+    QStringList Grooms(const QString& path) const { return db.Column(path, kRecords, "新郎姓名"); }
+    QString DboFolder() const { return QFileInfo(MainDatabasePath()).absolutePath(); }
+    QString KeptPath() const { return DboFolder() + "/" + BackupRestore::kReplacedFileName; }
+
+    // Both files exactly as before, nothing left in the database's folder, the connection open again
+    // with its mirror.
+    void ExpectNothingChanged(const QByteArray& database, const QByteArray& mirror) const {
+        EXPECT_EQ(ReadAll(MainDatabasePath()), database);
+        EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
+        EXPECT_EQ(Entries(DboFolder()), QStringList{"mydbo.mdb"});
+        EXPECT_EQ(access.m_dbOpen, 1);
+        EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CopyDialogWatcher copies;
+    CAccessDb access;
+    QTemporaryDir backups;
+    BackupRestore tool{access, nullptr, [this] { MirrorRefresh(access, nullptr).RefreshMirror(); }};
+};
+
+struct EndingCase {
+    const char* name;
+    QString typed;
+    QString written;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BackupEnding : public BackupRestoreTest, public ::testing::WithParamInterface<EndingCase> {};
+
+// The file written is the database byte for byte, private, and opens with the database password.
+TEST_P(BackupEnding, WritesTheDatabaseUnderTheCompletedName) {
+    EXPECT_EQ(WithBackupEnding(BackupPath(GetParam().typed)), BackupPath(GetParam().written));
+
+    Backup(BackupPath(GetParam().typed));
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kBackupDone)});
+    EXPECT_EQ(copies.labels, QStringList{"正在备份数据库..."});
+    EXPECT_EQ(Entries(backups.path()), QStringList{GetParam().written});
+    EXPECT_EQ(ReadAll(BackupPath(GetParam().written)), ReadAll(db.DbPath()));
+    EXPECT_EQ(Grooms(BackupPath(GetParam().written)), QStringList{"甲"});
+    EXPECT_EQ(QFileInfo(BackupPath(GetParam().written)).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+    EXPECT_EQ(access.m_dbOpen, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BackupEnding,
+                         ::testing::Values(EndingCase{"NoEnding", "备份", "备份.gmd"},
+                                           EndingCase{"Gmd", "备份.gmd", "备份.gmd"},
+                                           EndingCase{"Mdb", "备份.mdb", "备份.mdb.gmd"},
+                                           EndingCase{"UpperCaseGmd", "备份.GMD", "备份.GMD.gmd"},
+                                           EndingCase{"OddKeptMBd", "备份.MBd", "备份.MBd"},
+                                           EndingCase{"OddKeptgmB", "备份.gmB", "备份.gmB"},
+                                           EndingCase{"OddKeptMBB", "备份.MBB", "备份.MBB"},
+                                           EndingCase{"NoPoint", "备份gmd", "备份gmd.gmd"},
+                                           EndingCase{"ShortName", "gm", "gm.gmd"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackupRestoreTest, ABackupReplacesAnEarlierFileOfTheCompletedName) {
+    WriteFile(BackupPath(), "earlier");
+
+    Backup(BackupPath("备份"));
+
+    EXPECT_EQ(ReadAll(BackupPath()), ReadAll(db.DbPath()));
+    EXPECT_EQ(Entries(backups.path()), QStringList{"备份.gmd"});
+}
+
+TEST_F(BackupRestoreTest, ACancelledBackupWritesNothing) {
+    Backup("");
+
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(copies.labels.isEmpty());
+    EXPECT_TRUE(Entries(backups.path()).isEmpty());
+}
+
+TEST_F(BackupRestoreTest, ABackupIntoAMissingFolderSaysSo) {
+    Backup(backups.filePath("missing/备份"));
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kCannotCreate)});
+    EXPECT_FALSE(QFileInfo::exists(backups.filePath("missing")));
+}
+
+// A full disk in the middle of the copy: the earlier backup stays, the partial file goes.
+TEST_F(BackupRestoreTest, ABackupOntoAFullDiskKeepsTheEarlierBackup) {
+    SmallFileSystem disk(16);
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    Grow(db.DbPath());
+    ASSERT_GT(QFileInfo(db.DbPath()).size(), 16 * 1024);
+    const QString earlier = disk.Path() + "/备份.gmd";
+    WriteFile(earlier, "earlier backup");
+
+    Backup(earlier);
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kCannotCreate)});
+    EXPECT_EQ(ReadAll(earlier), "earlier backup");
+    EXPECT_EQ(Entries(disk.Path()), QStringList{"备份.gmd"});
+}
+
+TEST_F(BackupRestoreTest, ABackupWithoutADatabaseFileKeepsTheEarlierBackup) {
+    WriteFile(BackupPath(), "earlier");
+    ASSERT_TRUE(QFile::rename(db.DbPath(), db.DbPath() + ".away"));
+
+    Backup(BackupPath());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform("打开源数据库错误！")});
+    EXPECT_EQ(ReadAll(BackupPath()), "earlier");
+}
+
+// A backup taken, the records changed in both files, the backup put back: the backed-up records
+// are in the database and in a new mirror, and the replaced database is kept beside it.
+TEST_F(BackupRestoreTest, ARestoreBringsBackTheBackedUpRecords) {
+    Backup(BackupPath());
+    ASSERT_EQ(access.Execute("INSERT INTO 列表 (新郎姓名) VALUES (?)", {"乙"}), 1);
+    ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = 1", {"丙"}), 1);
+    ASSERT_EQ(Grooms(db.MirrorPath()), (QStringList{"丙", "乙"}));
+
+    Restore(BackupPath("备份"));
+
+    EXPECT_EQ(messages.Texts(), (QStringList{kBackupDone, kRestoreDone}));
+    EXPECT_EQ(copies.labels,
+              (QStringList{"正在备份数据库...", "正在还原数据库...", "正在创建同步数据库..."}));
+    EXPECT_EQ(ReadAll(db.DbPath()), ReadAll(BackupPath()));
+    EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+    EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
+    EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
+    EXPECT_EQ(access.m_dbOpen, 1);
+    EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(Grooms(KeptPath()), (QStringList{"丙", "乙"}));
+    EXPECT_EQ(Entries(DboFolder()), (QStringList{"mydbo.mdb", BackupRestore::kReplacedFileName}));
+}
+
+// Restoring the kept file undoes a restore of the wrong backup.
+TEST_F(BackupRestoreTest, TheKeptDatabaseUndoesARestore) {
+    Backup(BackupPath());
+    ASSERT_EQ(access.Execute("INSERT INTO 列表 (新郎姓名) VALUES (?)", {"乙"}), 1);
+    Restore(BackupPath());
+    ASSERT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+
+    Restore(KeptPath());
+
+    EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "乙"}));
+    EXPECT_EQ(Grooms(db.MirrorPath()), (QStringList{"甲", "乙"}));
+    EXPECT_EQ(Grooms(KeptPath()), QStringList{"甲"});
+}
+
+TEST_F(BackupRestoreTest, TheNewMirrorGoesWhereTheRestoredDatabaseSays) {
+    Backup(BackupPath());
+    QTemporaryDir other;
+    db.Exec(BackupPath(), "UPDATE 系统设置 SET 同步数据库path = ?", {other.path() + "/"});
+    const QString newMirror = other.filePath("资料同步.gmd");
+
+    Restore(BackupPath());
+
+    EXPECT_EQ(messages.Texts(), (QStringList{kBackupDone, kRestoreDone}));
+    EXPECT_FALSE(QFileInfo::exists(db.MirrorPath()));
+    EXPECT_EQ(ReadAll(newMirror), ReadAll(db.DbPath()));
+    EXPECT_EQ(access.m_mirrorPath, newMirror);
+    EXPECT_EQ(access.m_dbOpen, 1);
+}
+
+TEST_F(BackupRestoreTest, ACancelledRestoreChangesNothing) {
+    const QByteArray database = ReadAll(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore("");
+
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(copies.labels.isEmpty());
+    ExpectNothingChanged(database, mirror);
+}
+
+// "缺失" is completed to "缺失.gmd", which does not exist either.
+TEST_F(BackupRestoreTest, AMissingBackupFileChangesNothing) {
+    WriteFile(BackupPath("缺失"), "a file without the ending");
+    const QByteArray database = ReadAll(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore(BackupPath("缺失"));
+
+    EXPECT_EQ(messages.messages,
+              QList<Message>{Inform("打开备份文件时发生错误！可能是文件名或路径不正确。")});
+    ExpectNothingChanged(database, mirror);
+}
+
+struct ForeignFileCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+};
+
+void PrintTo(const ForeignFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// An SQLite file in the clear with the program's tables, made outside the connection layer (which
+// refuses to make a database without a password).
+void MakePlainDatabase(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const int made = sqlite3_exec(db,
+                                  "CREATE TABLE 列表 (编号 INTEGER PRIMARY KEY); CREATE TABLE 接待小姐 (id);"
+                                  "CREATE TABLE 套系名称 (id); CREATE TABLE admin (用户名);"
+                                  "CREATE TABLE 系统设置 (同步数据库path);",
+                                  nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(made, SQLITE_OK);
+}
+
+void MakeDatabase(const QString& path, const QString& password, bool withTables) {
+    SqlConnection connection;
+    ASSERT_TRUE(connection.Open(path, password, SqlConnection::Mode::Create));
+    ASSERT_TRUE(withTables ? Schema::CreateTables(connection)
+                           : connection.ExecuteNative("CREATE TABLE 列表 (编号 INTEGER PRIMARY KEY);"));
+}
+
+class ForeignFile : public BackupRestoreTest, public ::testing::WithParamInterface<ForeignFileCase> {};
+
+TEST_P(ForeignFile, IsRefusedWithNothingChanged) {
+    GetParam().make(BackupPath());
+    const QByteArray database = ReadAll(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore(BackupPath());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kNotABackup)});
+    ExpectNothingChanged(database, mirror);
+    EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignFile,
+    ::testing::Values(ForeignFileCase{"TextFile", [](const QString& p) { WriteFile(p, "客户名单\n张三\n"); }},
+                      ForeignFileCase{"EmptyFile", [](const QString& p) { WriteFile(p, ""); }},
+                      ForeignFileCase{"PlainSqlite", [](const QString& p) { MakePlainDatabase(p); }},
+                      ForeignFileCase{"OtherPassword",
+                                      [](const QString& p) { MakeDatabase(p, "another", true); }},
+                      ForeignFileCase{"WithoutTheTables",
+                                      [](const QString& p) { MakeDatabase(p, DatabasePassword(), false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The database folder on a small filesystem of its own, holding a copy of the database; the
+// connection follows it there.
+class RestoreOnSmallDiskTest : public BackupRestoreTest {
+  protected:
+    // The filesystem can be unmounted only once the connection has left it.
+    void TearDown() override { access.Close(); }
+    void MoveProgramFolder() {
+        ASSERT_FALSE(disk.Path().isEmpty());
+        ASSERT_TRUE(QDir(disk.Path()).mkpath("dbo"));
+        ASSERT_TRUE(QFile::copy(db.DbPath(), disk.Path() + "/dbo/mydbo.mdb"));
+        access.Close();
+        ProgramInfo::SetProgramDir(disk.Path());
+    }
+    // A backup much larger than the database.
+    void MakeLargeBackup() {
+        Backup(BackupPath());
+        Grow(BackupPath());
+        ASSERT_GT(QFileInfo(BackupPath()).size(), 128 * 1024);
+        messages.messages.clear();
+    }
+
+    SmallFileSystem disk{128};
+};
+
+TEST_F(RestoreOnSmallDiskTest, ACopyFailingInTheMiddleChangesNothing) {
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    MakeLargeBackup();
+    MoveProgramFolder();
+    const QByteArray database = ReadAll(MainDatabasePath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore(BackupPath());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kRestoreFailed)});
+    ExpectNothingChanged(database, mirror);
+}
+
+TEST_F(RestoreOnSmallDiskTest, AReadOnlyDatabaseFolderChangesNothing) {
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    Backup(BackupPath());
+    messages.messages.clear();
+    MoveProgramFolder();
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", disk.Path()}), 0);
+    const QByteArray database = ReadAll(MainDatabasePath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore(BackupPath());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform("还原数据库错误！数据库为只读状态。")});
+    ExpectNothingChanged(database, mirror);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// The database tool run as a user runs it: the real program, its exit code and both data files.
+
+#include "db/AccessDb.h"
+#include "db/SqlConnection.h"
+#include "support/SmallFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct ToolResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolResult RunTool(const QStringList& arguments, const QByteArray& typed = {},
+                   const std::optional<QByteArray>& password = std::nullopt) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (password)
+        environment.insert("LUMESTRA_DB_PASSWORD", *password);
+    tool.setProcessEnvironment(environment);
+    tool.start(LUMESTRA_PROGRAM_DIR "/lumestra-db", arguments);
+    tool.write(typed);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+            QString::fromUtf8(tool.readAllStandardError())};
+}
+
+bool OpensWith(const QString& path, const QString& password) {
+    SqlConnection connection;
+    return connection.Open(path, password);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString DbPathIn(const QString& programDir) {
+    return programDir + "/dbo/mydbo.mdb";
+}
+
+// A database made by the tool with sample records, its mirror copied into `mirrorFolder`.
+void MakeDatabase(const QString& programDir, const QString& mirrorFolder) {
+    ASSERT_EQ(RunTool({"create", "--dir", programDir}).exitCode, 0);
+    ASSERT_EQ(RunTool({"seed", "--dir", programDir, "--count", "300"}).exitCode, 0);
+    SqlConnection connection;
+    ASSERT_TRUE(connection.Open(DbPathIn(programDir), DatabasePassword()));
+    ASSERT_TRUE(connection.Execute("UPDATE 系统设置 SET 同步数据库path = ?", {mirrorFolder + "/"}));
+    connection.Close();
+    ASSERT_TRUE(QFile::copy(DbPathIn(programDir), mirrorFolder + "/资料同步.gmd"));
+}
+
+const QString kNewPassword = "n3w-key";
+
+enum class RekeyObstacle {
+    ReadOnlyFolder,
+    ReadOnlyFile,
+    LockedByAnotherConnection,
+    FullDisk,
+    NearlyFullDisk
+};
+
+void PrintTo(RekeyObstacle obstacle, std::ostream* os) {
+    const char* names[] = {"ReadOnlyFolder", "ReadOnlyFile", "LockedByAnotherConnection", "FullDisk",
+                           "NearlyFullDisk"};
+    *os << names[int(obstacle)];
+}
+
+class RekeyAgainst : public ::testing::TestWithParam<RekeyObstacle> {};
+
+// Whatever keeps the file from being rewritten, the tool says so, ends with 1, and both files
+// still open with the old password only.
+TEST_P(RekeyAgainst, FailsAndBothFilesKeepTheOldPassword) {
+    SmallFileSystem disk(1024);
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "mounting needs root";
+    QTemporaryDir mirrorFolder;
+    const QString programDir = disk.Path() + "/lumestra";
+    MakeDatabase(programDir, mirrorFolder.path());
+    const QString dbPath = DbPathIn(programDir);
+    const QString mirror = mirrorFolder.filePath("资料同步.gmd");
+    const QByteArray mirrorBefore = ReadAll(mirror);
+    const QString passwordFile = mirrorFolder.filePath("new-password");
+    {
+        QFile file(passwordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kNewPassword.toUtf8() + "\n");
+    }
+
+    std::unique_ptr<ReadOnlyFile> readOnlyFile;
+    SqlConnection locker;
+    switch (GetParam()) {
+    case RekeyObstacle::ReadOnlyFolder:
+        ASSERT_TRUE(disk.MakeReadOnly());
+        break;
+    case RekeyObstacle::ReadOnlyFile:
+        readOnlyFile = std::make_unique<ReadOnlyFile>(dbPath);
+        ASSERT_TRUE(readOnlyFile->Active());
+        break;
+    case RekeyObstacle::LockedByAnotherConnection:
+        ASSERT_TRUE(locker.Open(dbPath, DatabasePassword()));
+        ASSERT_TRUE(locker.ExecuteNative("BEGIN IMMEDIATE"));
+        break;
+    case RekeyObstacle::FullDisk:
+        ASSERT_TRUE(disk.FillUp());
+        break;
+    case RekeyObstacle::NearlyFullDisk:
+        // Room for a page or two, not for the journal of the whole file.
+        ASSERT_TRUE(disk.FillUp(8192));
+        break;
+    }
+
+    const ToolResult result = RunTool({"rekey", "--dir", programDir, "--password-file", passwordFile});
+    locker.Close();
+    readOnlyFile.reset();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("was not changed")) << result.err.toStdString();
+    EXPECT_FALSE(result.out.contains("was changed")) << result.out.toStdString();
+    EXPECT_TRUE(OpensWith(dbPath, DatabasePassword()));
+    EXPECT_FALSE(OpensWith(dbPath, kNewPassword));
+    EXPECT_EQ(ReadAll(mirror), mirrorBefore);
+    EXPECT_TRUE(OpensWith(mirror, DatabasePassword()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, RekeyAgainst,
+                         ::testing::Values(RekeyObstacle::ReadOnlyFolder, RekeyObstacle::ReadOnlyFile,
+                                           RekeyObstacle::LockedByAnotherConnection, RekeyObstacle::FullDisk,
+                                           RekeyObstacle::NearlyFullDisk),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+// The old mirror is not given up before a whole new copy is there: with no room for the copy, it
+// stays as it was (old password) and the tool says the mirror was not replaced.
+TEST(RekeyMirror, AMirrorThatCannotBeReplacedStaysWhole) {
+    SmallFileSystem mirrorDisk(256);
+    if (mirrorDisk.Path().isEmpty())
+        GTEST_SKIP() << "mounting needs root";
+    QTemporaryDir programDir;
+    MakeDatabase(programDir.path(), mirrorDisk.Path());
+    const QString mirror = mirrorDisk.Path() + "/资料同步.gmd";
+    const QByteArray mirrorBefore = ReadAll(mirror);
+    ASSERT_TRUE(mirrorDisk.FillUp());
+
+    const ToolResult result = RunTool({"rekey", "--dir", programDir.path()}, "n3w-key\nn3w-key\n");
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains("The database password was changed")) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains("could not be replaced")) << result.err.toStdString();
+    EXPECT_TRUE(OpensWith(DbPathIn(programDir.path()), kNewPassword));
+    EXPECT_EQ(ReadAll(mirror), mirrorBefore);
+    EXPECT_TRUE(OpensWith(mirror, DatabasePassword()));
+    EXPECT_EQ(QDir(mirrorDisk.Path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".filler", "资料同步.gmd"}));
+}
+
+// Typed passwords piped in, as a script gives them; the mirror follows the database.
+TEST(RekeyMirror, APipedPasswordChangesTheDatabaseAndItsMirror) {
+    QTemporaryDir programDir;
+    QTemporaryDir mirrorFolder;
+    MakeDatabase(programDir.path(), mirrorFolder.path());
+
+    const ToolResult result = RunTool({"rekey", "--dir", programDir.path()}, "n3w-key\nn3w-key\n");
+
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    for (const QString& path : {DbPathIn(programDir.path()), mirrorFolder.filePath("资料同步.gmd")}) {
+        EXPECT_TRUE(OpensWith(path, kNewPassword)) << path.toStdString();
+        EXPECT_FALSE(OpensWith(path, DatabasePassword())) << path.toStdString();
+    }
+}
+
+struct WrongUse {
+    const char* name;
+    QStringList arguments;
+    std::optional<QByteArray> password;
+    int exitCode;
+    QString error;
+};
+
+void PrintTo(const WrongUse& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolRefuses : public ::testing::TestWithParam<WrongUse> {};
+
+// Each refusal names its reason and ends with a code other than 0, and no database is made.
+TEST_P(ToolRefuses, WithAMessageAndAnExitCode) {
+    QTemporaryDir programDir;
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings("$DIR", programDir.path());
+    const ToolResult result = RunTool(arguments, {}, GetParam().password);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_TRUE(result.err.contains(GetParam().error)) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(DbPathIn(programDir.path())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolRefuses,
+                         ::testing::Values(WrongUse{"SeedCountNotANumber",
+                                                    {"seed", "--dir", "$DIR", "--count", "abc"},
+                                                    std::nullopt,
+                                                    2,
+                                                    "--count takes a whole number"},
+                                           WrongUse{"SeedCountNegative",
+                                                    {"seed", "--dir", "$DIR", "--count", "-5"},
+                                                    std::nullopt,
+                                                    2,
+                                                    "--count takes a whole number"},
+                                           WrongUse{"SeedNotANumber",
+                                                    {"seed", "--dir", "$DIR", "--seed", "x"},
+                                                    std::nullopt,
+                                                    2,
+                                                    "--seed takes a whole number"},
+                                           WrongUse{
+                                               "MissingPasswordFile",
+                                               {"create", "--dir", "$DIR", "--password-file", "$DIR/missing"},
+                                               std::nullopt,
+                                               1,
+                                               "Cannot read the password file"},
+                                           WrongUse{"EmptyDatabasePassword",
+                                                    {"create", "--dir", "$DIR"},
+                                                    QByteArray(""),
+                                                    1,
+                                                    "the database password must not be empty"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Customer data is its user's alone, whatever umask the tool was started with.
+TEST(ToolFiles, AreReadableByTheirOwnerAlone) {
+    const mode_t previous = ::umask(022);
+    QTemporaryDir programDir;
+    const QString mirrorFolder = programDir.filePath("mirror");
+    const ToolResult created = RunTool({"create", "--dir", programDir.path()});
+    ASSERT_TRUE(QFile::copy(DbPathIn(programDir.path()), mirrorFolder + "/资料同步.gmd"));
+    const ToolResult seeded = RunTool({"seed", "--dir", programDir.path(), "--count", "20"});
+    const ToolResult rekeyed = RunTool({"rekey", "--dir", programDir.path()}, "n3w-key\nn3w-key\n");
+    ::umask(previous);
+    ASSERT_EQ(created.exitCode, 0);
+    ASSERT_EQ(seeded.exitCode, 0);
+    ASSERT_EQ(rekeyed.exitCode, 0) << rekeyed.err.toStdString();
+
+    const auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(programDir.filePath("dbo")), 0700);
+    EXPECT_EQ(mode(mirrorFolder), 0700);
+    EXPECT_EQ(mode(DbPathIn(programDir.path())), 0600);
+    EXPECT_EQ(mode(mirrorFolder + "/资料同步.gmd"), 0600);
+    EXPECT_EQ(QDir(programDir.filePath("dbo")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"mydbo.mdb"});
+}
+
+} // namespace
