@@ -61,7 +61,6 @@ int CAccessDb::OpenConnection(SqlConnection& connection, const QString& path, co
 
 int CAccessDb::Close() {
     m_rows.reset();
-    m_mirrorRows.reset();
     m_recordsetOpen = 0;
     m_connection.reset();
     m_mirrorConnection.reset();
@@ -76,18 +75,12 @@ int CAccessDb::OpenRecordset(const QString& statement, const QStringList& params
     m_rows = m_connection->Query(statement, params);
     if (!m_rows)
         return ReportEngineError(m_connection->LastError());
-    if (MirrorAttached() && m_mirrorConnection) {
-        m_mirrorRows = m_mirrorConnection->Query(statement, params);
-        if (!m_mirrorRows)
-            MirrorFailed(m_mirrorConnection->LastError());
-    }
     m_recordsetOpen = 1;
     return 1;
 }
 
 int CAccessDb::CloseRecordset() {
     m_rows.reset();
-    m_mirrorRows.reset();
     m_recordsetOpen = 0;
     return 1;
 }
@@ -111,7 +104,9 @@ int CAccessDb::AddNewRecord(const QStringList& names, const QStringList& values)
         return ReportEngineError(m_rows->LastError());
     // The mirror row takes the main row's key, so the two files never number a record differently.
     const std::int64_t rowid = m_rows->CurrentRowid();
-    return WriteToMirror([&](StaticResultSet& rows) { return rows.AddNew(names, values, rowid); });
+    return WriteToMirror([&](SqlConnection& mirror, QString* error) {
+        return RowWrite::Insert(mirror, m_rows->Table(), names, values, rowid, error).has_value();
+    });
 }
 
 int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values) {
@@ -119,7 +114,9 @@ int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values)
         return 0;
     if (!m_rows->Update(names, values))
         return ReportEngineError(m_rows->LastError());
-    return WriteToMirror([&](StaticResultSet& rows) { return rows.Update(names, values); });
+    return WriteToMirror([&](SqlConnection& mirror, QString* error) {
+        return RowWrite::Update(mirror, m_rows->Table(), m_rows->CurrentRowid(), names, values, error);
+    });
 }
 
 bool CAccessDb::CanWriteRow(const QStringList& names, const QStringList& values) {
@@ -130,18 +127,19 @@ bool CAccessDb::CanWriteRow(const QStringList& names, const QStringList& values)
     return true;
 }
 
-int CAccessDb::WriteToMirror(const std::function<bool(StaticResultSet&)>& write) {
-    if (!MirrorAttached() || !m_mirrorRows) {
+// The mirror takes a row write by the row's key and keeps no result set of its own.
+int CAccessDb::WriteToMirror(const std::function<bool(SqlConnection&, QString*)>& write) {
+    if (!MirrorAttached() || !m_mirrorConnection) {
         m_mirrorInStep.clear();
         return 1;
     }
-    return write(*m_mirrorRows) ? 1 : MirrorFailed(m_mirrorRows->LastError());
+    QString error;
+    return write(*m_mirrorConnection, &error) ? 1 : MirrorFailed(error);
 }
 
 // The customer database has the change and the action goes on; the mirror is left out until
 // the next open, so one failure gives one message.
 int CAccessDb::MirrorFailed(const QString& error) {
-    m_mirrorRows.reset();
     m_mirrorConnection.reset();
     m_mirrorInStep.clear();
     MessageService::Show(nullptr, {"同步数据库操作失败!\r\n错误信息:" + error +
@@ -158,20 +156,12 @@ int CAccessDb::MovePrevious() {
     return Step(&StaticResultSet::MovePrevious, &StaticResultSet::Bof);
 }
 
-// A step that is already past the end moves nothing; the mirror's result replaces the main one.
+// A step that is already past the end moves nothing.
 int CAccessDb::Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atEnd)() const) {
-    if (!m_recordsetOpen)
+    if (!m_recordsetOpen || ((*m_rows).*atEnd)())
         return 0;
-    auto step = [&](StaticResultSet& rows) {
-        if ((rows.*atEnd)())
-            return 0;
-        (rows.*move)();
-        return (rows.*atEnd)() ? 0 : 1;
-    };
-    int result = step(*m_rows);
-    if (MirrorAttached() && m_mirrorRows)
-        result = step(*m_mirrorRows);
-    return result;
+    ((*m_rows).*move)();
+    return ((*m_rows).*atEnd)() ? 0 : 1;
 }
 
 int CAccessDb::GetFieldText(const QString& name, QString& text) {
@@ -202,7 +192,7 @@ QString CAccessDb::GetProgramDir() {
 }
 
 size_t CAccessDb::RecordsetMemoryBytes() const {
-    return (m_rows ? m_rows->MemoryBytes() : 0) + (m_mirrorRows ? m_mirrorRows->MemoryBytes() : 0);
+    return m_rows ? m_rows->MemoryBytes() : 0;
 }
 
 int CAccessDb::ReportEngineError(const QString& error) const {

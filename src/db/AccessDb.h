@@ -55,14 +55,13 @@ class CAccessDb {
     int OpenConnection(SqlConnection& connection, const QString& path, const QString& password);
     int Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atEnd)() const);
     bool CanWriteRow(const QStringList& names, const QStringList& values);
-    int WriteToMirror(const std::function<bool(StaticResultSet&)>& write);
+    int WriteToMirror(const std::function<bool(SqlConnection&, QString*)>& write);
     int MirrorFailed(const QString& error);
     int ReportEngineError(const QString& error) const;
 
     std::unique_ptr<StaticResultSet> m_rows;
     std::unique_ptr<SqlConnection> m_connection;
     std::unique_ptr<SqlConnection> m_mirrorConnection;
-    std::unique_ptr<StaticResultSet> m_mirrorRows;
 };
 
 // Takes the database password setting from the environment: LUMESTRA_DB_PASSWORD, "kestra207"

@@ -15,6 +15,59 @@ QString QuoteName(const QString& name) {
 
 } // namespace
 
+namespace RowWrite {
+
+std::optional<std::int64_t> Insert(SqlConnection& connection, const QString& table, const QStringList& names,
+                                   const QStringList& values, std::optional<std::int64_t> rowid,
+                                   QString* error) {
+    QStringList columns;
+    QStringList marks;
+    for (const QString& name : names) {
+        columns.append(QuoteName(name));
+        marks.append("?");
+    }
+    QStringList params = values;
+    if (rowid) {
+        columns.prepend("_rowid_");
+        marks.prepend("?");
+        params.prepend(QString::number(*rowid));
+    }
+    const QString sql = columns.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table))
+                                          : QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(QuoteName(table), columns.join(','), marks.join(','));
+    SqlStatement stmt(connection.Handle(), sql);
+    if (stmt.Bind(params))
+        stmt.Step();
+    if (stmt.Failed()) {
+        *error = stmt.Error();
+        return std::nullopt;
+    }
+    return sqlite3_last_insert_rowid(connection.Handle());
+}
+
+bool Update(SqlConnection& connection, const QString& table, std::int64_t rowid, const QStringList& names,
+            const QStringList& values, QString* error) {
+    QStringList sets;
+    for (const QString& name : names)
+        sets.append(QuoteName(name) + "=?");
+    SqlStatement stmt(connection.Handle(),
+                      QString("UPDATE %1 SET %2 WHERE _rowid_=?").arg(QuoteName(table), sets.join(',')));
+    if (stmt.Bind(values + QStringList{QString::number(rowid)}))
+        stmt.Step();
+    if (stmt.Failed()) {
+        *error = stmt.Error();
+        return false;
+    }
+    if (sqlite3_changes(connection.Handle()) == 0) {
+        *error =
+            "Row cannot be located for updating. Some values may have been changed since it was last read.";
+        return false;
+    }
+    return true;
+}
+
+} // namespace RowWrite
+
 StaticResultSet::StaticResultSet(SqlConnection* connection, const QString& table)
     : m_connection(connection), m_table(table) {}
 
@@ -71,27 +124,11 @@ bool StaticResultSet::FieldText(const QString& name, QString* text) const {
 
 bool StaticResultSet::AddNew(const QStringList& names, const QStringList& values,
                              std::optional<std::int64_t> rowid) {
-    QStringList columns;
-    QStringList marks;
-    for (const QString& name : names) {
-        columns.append(QuoteName(name));
-        marks.append("?");
-    }
-    QStringList params = values;
-    if (rowid) {
-        columns.prepend("_rowid_");
-        marks.prepend("?");
-        params.prepend(QString::number(*rowid));
-    }
-    const QString sql = columns.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
-                                          : QString("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(QuoteName(m_table), columns.join(','), marks.join(','));
-    SqlStatement stmt(m_connection->Handle(), sql);
-    if (stmt.Bind(params))
-        stmt.Step();
-    if (stmt.Failed())
-        return Fail(stmt.Error());
-    m_rowids.push_back(sqlite3_last_insert_rowid(m_connection->Handle()));
+    const std::optional<std::int64_t> added =
+        RowWrite::Insert(*m_connection, m_table, names, values, rowid, &m_error);
+    if (!added)
+        return false;
+    m_rowids.push_back(*added);
     m_rowStart.push_back(std::uint32_t(m_texts.size()));
     m_fieldEnd.insert(m_fieldEnd.end(), size_t(m_columns.size()), std::uint32_t(m_texts.size()));
     m_pos = RecordCount() - 1;
@@ -101,19 +138,8 @@ bool StaticResultSet::AddNew(const QStringList& names, const QStringList& values
 bool StaticResultSet::Update(const QStringList& names, const QStringList& values) {
     if (!RequireCurrentRow())
         return false;
-    QStringList sets;
-    for (const QString& name : names)
-        sets.append(QuoteName(name) + "=?");
-    SqlStatement stmt(m_connection->Handle(),
-                      QString("UPDATE %1 SET %2 WHERE _rowid_=?").arg(QuoteName(m_table), sets.join(',')));
-    if (stmt.Bind(values + QStringList{QString::number(m_rowids[size_t(m_pos)])}))
-        stmt.Step();
-    if (stmt.Failed())
-        return Fail(stmt.Error());
-    if (sqlite3_changes(m_connection->Handle()) == 0)
-        return Fail(
-            "Row cannot be located for updating. Some values may have been changed since it was last read.");
-    return Reload(m_rowids[size_t(m_pos)], m_pos);
+    return RowWrite::Update(*m_connection, m_table, CurrentRowid(), names, values, &m_error) &&
+           Reload(CurrentRowid(), m_pos);
 }
 
 // Reads a written row back, so the snapshot shows what the table stores (defaults, numbers).

@@ -9,6 +9,18 @@
 
 class SqlConnection;
 
+// Writes of one row of a table by its key, on any connection: the result set's own writes, and
+// the mirror's copy of them, which needs no snapshot of its own.
+namespace RowWrite {
+// Adds a row (with `rowid` as its key when given); the new key, or nullopt with `error` set.
+std::optional<std::int64_t> Insert(SqlConnection& connection, const QString& table, const QStringList& names,
+                                   const QStringList& values, std::optional<std::int64_t> rowid,
+                                   QString* error);
+// Changes the row with key `rowid`; false with `error` set when it failed or found no such row.
+bool Update(SqlConnection& connection, const QString& table, std::int64_t rowid, const QStringList& names,
+            const QStringList& values, QString* error);
+} // namespace RowWrite
+
 // A snapshot of the rows of a query, as a static cursor gives them: an exact count, the first
 // row current, steps both ways with BOF/EOF, fields read as text (a NULL reads as empty text).
 // Adding and updating a row write to the table the query reads from, by rowid.
@@ -34,6 +46,7 @@ class StaticResultSet {
 
     // The key of the current row; RequireCurrentRow() holds.
     std::int64_t CurrentRowid() const { return m_rowids[size_t(m_pos)]; }
+    const QString& Table() const { return m_table; }
     const QString& LastError() const { return m_error; }
     // Heap bytes the snapshot holds for its rows.
     size_t MemoryBytes() const;

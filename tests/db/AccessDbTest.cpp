@@ -162,6 +162,26 @@ TEST_F(AccessDbTest, WritesReachTheMainDatabaseAndTheMirror) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// The mirror keeps no copy of a result: a search with it attached holds what one without it
+// holds, and an update still reaches the mirror's row of the same key.
+TEST_F(AccessDbTest, TheMirrorHoldsNoResultAndTakesUpdatesByKey) {
+    AddRecords({"甲", "乙", "丙"});
+    db.CopyToMirror();
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表"), 1);
+    const size_t alone = access.RecordsetMemoryBytes();
+    access.SetMirrorPath(db.MirrorPath());
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号 DESC"), 1);
+    EXPECT_EQ(access.RecordsetMemoryBytes(), alone);
+
+    ASSERT_EQ(access.MoveNext(), 1); // 乙
+    EXPECT_EQ(access.UpdateRecord({"新郎姓名"}, {"丁"}), 1);
+    EXPECT_EQ(Grooms(db.MirrorPath()), (QStringList{"甲", "丁", "丙"}));
+    EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "丁", "丙"}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
 // The mirror row of an insert takes the main row's 编号, also when the two files would number
 // it differently, so later statements by 编号 find the same record in both.
 TEST_F(AccessDbTest, AddNewRecordGivesTheMirrorRowTheMainRowsNumber) {
