@@ -1,6 +1,7 @@
 // Lumestra: customer records of a wedding photography studio.
 
 #include "app/StudioApp.h"
+#include "common/MessageBoxes.h"
 #include "db/AccessDb.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
     PrefetchDatabaseKey();
     QApplication app(argc, argv);
+    MessageBoxes::Install();
     app.setWindowIcon(QIcon(":/images/lumestra.png"));
     CStudioApp studio;
     studio.InitInstance();
