@@ -6,6 +6,7 @@
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
+#include "common/DialogUnits.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "maintenance/BackupRestore.h"
@@ -100,9 +101,9 @@ void CMainDlg::CreateControls() {
     m_recordPanel->setObjectName("m_recordPanel");
     m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
-    const QSize minimumClient = MinimumClientSize(
-        m_recordPanel->minimumSizeHint().expandedTo(m_findPanel->minimumSizeHint()), m_bannerLight->size(),
-        m_list->HeightForRows(kMinimumListRows), m_margin, m_tabAreaHeight);
+    const QSize minimumClient =
+        MinimumClientSize(m_recordPanel->minimumSizeHint().expandedTo(m_findPanel->minimumSizeHint()),
+                          m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
     for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
         panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
@@ -419,8 +420,7 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 
 void CMainDlg::ApplyLayout() {
     const QRect client = rect().adjusted(0, m_menuBar->sizeHint().height(), 0, 0);
-    const MainLayout layout =
-        ComputeMainLayout(client.size(), m_bannerLight->size(), m_margin, m_tabAreaHeight);
+    const MainLayout layout = ComputeMainLayout(client.size(), m_bannerLight->size());
     const QPoint origin = client.topLeft();
     m_tab->setGeometry(layout.tab.translated(origin));
     m_list->setGeometry(layout.list.translated(origin));
@@ -433,16 +433,14 @@ void CMainDlg::ApplyLayout() {
 
 // The window's first arrangement, before it has painted: the controls where its design puts them.
 void CMainDlg::ApplyTemplateLayout() {
-    const QFontMetrics metrics(font());
-    const double ux = metrics.averageCharWidth() / 4.0;
-    const double uy = metrics.height() / 8.0;
-    const auto place = [&](QWidget* widget, int x, int y, int w, int h) {
-        widget->setGeometry(int(x * ux), m_menuBar->sizeHint().height() + int(y * uy), int(w * ux),
-                            int(h * uy));
+    const DialogUnits units = DialogUnits::Of(font());
+    const QPoint belowMenu(0, m_menuBar->sizeHint().height());
+    const auto place = [&](QWidget* widget, QRect design) {
+        widget->setGeometry(units.ToPixels(design).translated(belowMenu));
     };
     m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
-    place(m_tab, 7, 154, 330, 72);
-    place(m_list, 44, 38, 283, 128);
-    m_bannerLight->move(int(7 * ux), m_menuBar->sizeHint().height() + int(88 * uy));
-    m_bannerGrey->move(int(7 * ux), m_menuBar->sizeHint().height() + int(7 * uy));
+    place(m_tab, {7, 154, 330, 72});
+    place(m_list, {44, 38, 283, 128});
+    m_bannerLight->move(units.ToPixels({7, 88, 0, 0}).topLeft() + belowMenu);
+    m_bannerGrey->move(units.ToPixels({7, 7, 0, 0}).topLeft() + belowMenu);
 }

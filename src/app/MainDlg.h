@@ -78,9 +78,7 @@ class CMainDlg : public QDialog {
     CRecordPanel* m_recordPanel = nullptr;
     CFindPanel* m_findPanel = nullptr;
     CAccessDb m_db;
-    int m_tabAreaHeight = 150;
     int m_layoutReady = 0;
-    int m_margin = 10;
     QLabel* m_bannerGrey = nullptr;  // picture 1009
     QLabel* m_bannerLight = nullptr; // picture 1008
     CRecordList* m_list = nullptr;

@@ -3,6 +3,16 @@
 #include <QRect>
 #include <QSize>
 
+// The main window's fixed measures in pixels: the banner's height, where the list starts; the
+// margin around the list and the tab area; the tab area's height; and how far the panels stand
+// in from each side of the window.
+namespace MainMeasures {
+constexpr int kBannerHeight = 80;
+constexpr int kMargin = 10;
+constexpr int kTabAreaHeight = 150;
+constexpr int kPanelInset = 12;
+} // namespace MainMeasures
+
 // Where the main window's controls go for a given client area: the banner centred at the top,
 // the record list below it and the tab area with its panels at the bottom.
 struct MainLayout {
@@ -12,8 +22,10 @@ struct MainLayout {
     QRect banner;
 };
 
-MainLayout ComputeMainLayout(QSize client, QSize banner, int margin = 10, int tabAreaHeight = 150);
+MainLayout ComputeMainLayout(QSize client, QSize banner, int margin = MainMeasures::kMargin,
+                             int tabAreaHeight = MainMeasures::kTabAreaHeight);
 
 // The smallest client area at which the whole panel shows in the tab area, the list keeps
 // `listHeight` pixels and the banner is not cut.
-QSize MinimumClientSize(QSize panel, QSize banner, int listHeight, int margin = 10, int tabAreaHeight = 150);
+QSize MinimumClientSize(QSize panel, QSize banner, int listHeight, int margin = MainMeasures::kMargin,
+                        int tabAreaHeight = MainMeasures::kTabAreaHeight);

@@ -1,6 +1,7 @@
 // Lumestra: customer records of a wedding photography studio.
 
 #include "app/StudioApp.h"
+#include "common/MessageBoxes.h"
 #include "db/AccessDb.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     TakeDatabasePassword();
     PrefetchDatabaseKey();
     QApplication app(argc, argv);
+    MessageBoxes::Install();
     app.setWindowIcon(QIcon(":/images/lumestra.png"));
     CStudioApp studio;
     studio.InitInstance();

@@ -19,7 +19,7 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-// Where messages go: message boxes in the program, a recorder in tests.
+// Where messages go: message boxes in the program (MessageBoxes), a recorder in tests.
 class MessageSink {
   public:
     virtual ~MessageSink() = default;
@@ -27,6 +27,11 @@ class MessageSink {
 };
 
 namespace MessageService {
+
+// Makes `sink` (or none) take every message from now on; returns the one it replaces. Without
+// a sink, as in a program without windows, a message goes to the error output and a question
+// counts as declined.
+MessageSink* InstallSink(MessageSink* sink);
 
 MessageReply Show(QWidget* owner, const Message& message);
 

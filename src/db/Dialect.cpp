@@ -67,10 +67,14 @@ QString TranslateQuery(const QString& statement) {
 }
 
 QString QueryTable(const QString& statement) {
-    static const QRegularExpression from(R"(\bfrom\s+([^\s,;()]+))",
+    // A name in brackets or double quotes may hold blanks; the table's own name is without them.
+    static const QRegularExpression from(R"re(\bfrom\s+(?:\[([^\]]+)\]|"([^"]+)"|([^\s,;()]+)))re",
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = from.match(statement);
-    return m.hasMatch() ? m.captured(1) : QString();
+    for (int group = 1; group <= 3; ++group)
+        if (m.hasCaptured(group))
+            return m.captured(group);
+    return {};
 }
 
 } // namespace Dialect

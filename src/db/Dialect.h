@@ -14,7 +14,8 @@ QString TranslateStatement(const QString& statement);
 // a row of the result can be written back to its table.
 QString TranslateQuery(const QString& statement);
 
-// The table a single-table SELECT reads from; empty when the statement names none.
+// The table a single-table SELECT reads from, without the brackets or quotes around its name;
+// empty when the statement names none.
 QString QueryTable(const QString& statement);
 
 } // namespace Dialect

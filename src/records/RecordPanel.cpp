@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "common/LimitedTextValidator.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "records/ChoiceCombo.h"
 #include "records/DatePartEdit.h"
-#include "common/LimitedTextValidator.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/StoredForms.h"
@@ -56,15 +56,12 @@ constexpr Qt::Alignment kDash = Qt::AlignCenter;
 
 CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
     : QWidget(parent), m_pList(list), m_pDb(db) {
-    // Dialog units of the panel's font: a quarter of the average character width across, an
-    // eighth of the character height down.
-    // The rows are kept within the 122 pixels the main window gives its panels (the lowest
-    // control ends 76 units down).
-    const QFontMetrics metrics(font());
+    // Dialog units of the panel's font. The rows are kept within the 122 pixels the main window gives its
+    // panels (the lowest control ends 76 units down).
+    const DialogUnits fontUnits = DialogUnits::Of(font());
     // Across, a little wider than the font alone asks, so four digits fit the year edits.
-    m_unitX = std::max(metrics.averageCharWidth() / 4.0, kMinUnitX);
-    m_unitY = std::min(metrics.height() / 8.0, kPanelHeight / double(kLowestEdge));
-    resize(int(kTemplateWidth * m_unitX), int(kTemplateHeight * m_unitY));
+    m_units = {std::max(fontUnits.x, kMinUnitX), std::min(fontUnits.y, kPanelHeight / double(kLowestEdge))};
+    resize(m_units.ToPixels({0, 0, kTemplateWidth, kTemplateHeight}).size());
     CreateControls();
     ConnectHandlers();
     m_idColumn = CRecordList::kIdColumn;
@@ -77,8 +74,7 @@ QSize CRecordPanel::minimumSizeHint() const {
 }
 
 void CRecordPanel::Place(QWidget* widget, QRect place) const {
-    widget->setGeometry(int(place.x() * m_unitX), int(place.y() * m_unitY), int(place.width() * m_unitX),
-                        int(place.height() * m_unitY));
+    widget->setGeometry(m_units.ToPixels(place));
 }
 
 QLineEdit* CRecordPanel::AddEdit(const char* name, int maxBytes, Field kind, QRect place) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DialogUnits.h"
 #include "records/StoredForms.h"
 
 #include <QList>
@@ -71,8 +72,7 @@ class CRecordPanel : public QWidget {
     int m_loading = 0;
     bool m_saving = false;
     int m_idColumn = 0; // the list column of 编号, set at construction
-    double m_unitX = 0;
-    double m_unitY = 0;
+    DialogUnits m_units;
 
     QLineEdit* m_editRecordId = nullptr;
     QLineEdit* m_editGroomName = nullptr;

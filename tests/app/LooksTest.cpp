@@ -96,6 +96,10 @@ struct KeyCase {
     bool present;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NetworkKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(NetworkKeyTest, AnswersForTheUsersConfigurationFolder) {
@@ -159,6 +163,10 @@ struct BadPluginCase {
     const char* name;
     std::function<QString(const QString& dir)> plugin;
 };
+
+void PrintTo(const BadPluginCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnloadablePluginTest : public LooksTest, public ::testing::WithParamInterface<BadPluginCase> {};
 
@@ -287,6 +295,10 @@ struct PictureCase {
     const char* resource;
     QSize size;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.resource;
+}
 
 class PictureTest : public ::testing::TestWithParam<PictureCase> {};
 

@@ -146,8 +146,6 @@ TEST_F(MainDlgRecordsTest, ContextMenuDeleteWithoutSelectionShowsTheMessage) {
     window.m_list->clearSelection();
     ContextMenu({"删除(&D)"});
     EXPECT_EQ(messages.Texts(), QStringList{"未选定记录！"});
-    for (auto& m : messages.messages)
-        fprintf(stderr, "MSG [%s] [%s]\n", qPrintable(m.text), qPrintable(m.caption));
 }
 
 TEST_F(MainDlgRecordsTest, SortDirectionFlipsOnTheSameColumnAndCarriesOver) {

@@ -97,7 +97,8 @@ TEST_F(MainDlgTest, AfterTheLoginTheWindowComesUpMaximisedWithTheFirstRecords) {
         Close(MessageReply::Ok);
     });
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(messages.messages.isEmpty() == false);
+    EXPECT_EQ(messages.messages,
+              (QList<Message>{{"是否真想退出？", "消息", MessageButtons::OkCancel, MessageIcon::None}}));
 }
 
 TEST_F(MainDlgTest, EnterDoesNothingAndLeavingAsksFirst) {

@@ -1,12 +1,10 @@
 #include "common/MessageService.h"
-#include "support/ModalHelper.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
+#include <QStringList>
+
+namespace {
 
 TEST(MessageService, RecorderAnswersScriptedRepliesThenOk) {
     MessageRecorder recorder;
@@ -32,37 +30,23 @@ TEST(MessageService, NestedRecorderRestoresThePreviousOne) {
     EXPECT_EQ(outer.Texts(), QStringList{"outer"});
 }
 
-struct BoxSeen {
-    QRect geometry;
-    int captionWidth = 0;
-};
+QStringList warnings;
 
-// Shows a real message box for `owner` and closes it with its OK button.
-BoxSeen ShowBox(QWidget* owner, const QString& text, const QString& caption) {
-    BoxSeen seen;
-    WhenModal<QMessageBox>([&seen](QMessageBox* box) {
-        seen.geometry = box->geometry();
-        seen.captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
-        box->buttons().value(0)->click();
-    });
-    MessageService::Inform(owner, text, caption);
-    return seen;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        warnings.append(text);
 }
 
-// During start-up the owner, the main window, exists but is not on the screen yet.
-TEST(MessageService, ABoxWhoseOwnerIsNotShownStandsCentredOnTheScreen) {
-    QWidget owner;
-    owner.setGeometry(0, 0, 200, 100);
-    const BoxSeen seen = ShowBox(&owner, "没有找到数据库!", "lumestra");
-    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
-    EXPECT_LE((seen.geometry.center() - centre).manhattanLength(), 6)
-        << seen.geometry.center().x() << "," << seen.geometry.center().y();
+// The command-line tool has no windows: its messages go to the error output.
+TEST(MessageService, WithoutASinkWritesTheMessageAndDeclinesAQuestion) {
+    MessageSink* const previousSink = MessageService::InstallSink(nullptr);
+    const QtMessageHandler previousHandler = qInstallMessageHandler(KeepWarning);
+    MessageService::Inform(nullptr, "没有找到数据库!", "lumestra-db");
+    const bool confirmed = MessageService::Confirm(nullptr, "是否真想退出？", "消息");
+    qInstallMessageHandler(previousHandler);
+    MessageService::InstallSink(previousSink);
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(warnings, (QStringList{"lumestra-db: 没有找到数据库!", "消息: 是否真想退出？"}));
 }
 
-// A title bar shows its buttons besides the caption; a box as narrow as a short text cuts it.
-TEST(MessageService, ABoxIsWideEnoughForItsCaptionBesidesTheTitleButtons) {
-    for (const QString caption : {"lumestra", "确认删除", "数据库操作失败提示消息"}) {
-        const BoxSeen seen = ShowBox(nullptr, "好", caption);
-        EXPECT_GE(seen.geometry.width(), seen.captionWidth + 150) << caption.toStdString();
-    }
-}
+} // namespace

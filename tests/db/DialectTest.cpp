@@ -1,4 +1,7 @@
 #include "db/Dialect.h"
+#include "common/MessageService.h"
+#include "db/AccessDb.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +29,26 @@ TEST(Dialect, QuerySelectsTheRowidFirstAndNamesItsTable) {
               "SELECT _rowid_, * FROM 套系名称 LIMIT 1");
     EXPECT_EQ(Dialect::QueryTable("SELECT * FROM 列表 WHERE 编号 = ?"), "列表");
     EXPECT_EQ(Dialect::QueryTable("select * from admin where 用户名=?"), "admin");
+}
+
+TEST(Dialect, NamesTheTableWithoutItsBracketsOrQuotes) {
+    EXPECT_EQ(Dialect::QueryTable("SELECT TOP 1 * FROM [列表]"), "列表");
+    EXPECT_EQ(Dialect::QueryTable("SELECT * FROM [客户 列表] WHERE 编号 = ?"), "客户 列表");
+    EXPECT_EQ(Dialect::QueryTable("SELECT * FROM \"列表\""), "列表");
+    EXPECT_EQ(Dialect::QueryTable("SELECT 1"), "");
+}
+
+// A record added through a statement that names its table in brackets reaches both files.
+TEST(Dialect, RowsAddedToABracketedTableAreWritten) {
+    TestDatabase db;
+    db.CopyToMirror();
+    MessageRecorder messages;
+    CAccessDb access;
+    access.SetMirrorPath(db.MirrorPath());
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset("SELECT TOP 1 * FROM [列表]"), 1);
+    EXPECT_EQ(access.AddNewRecord({"新郎姓名"}, {"甲"}), 1);
+    EXPECT_EQ(messages.Texts(), QStringList{});
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        EXPECT_EQ(db.Column(path, "SELECT * FROM 列表", "新郎姓名"), QStringList{"甲"}) << path.toStdString();
 }

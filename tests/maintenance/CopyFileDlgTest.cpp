@@ -64,6 +64,10 @@ struct ChunkCase {
     QList<qint64> targetPositions;
 };
 
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+    *os << c.size << " bytes";
+}
+
 class CopyChunks : public CopyFileDlgTest, public ::testing::WithParamInterface<ChunkCase> {};
 
 TEST_P(CopyChunks, CopiesTenThousandBytesPerTickIntoAnEqualFile) {

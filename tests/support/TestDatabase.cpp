@@ -1,11 +1,11 @@
 #include "TestDatabase.h"
 
 #include "Schema.h"
+#include "StoredHashes.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
-#include "users/PasswordHash.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString& SecretHash() {
-    static const QString hash = HashPassword("secret");
-    return hash;
-}
 
 void Require(bool ok, const SqlConnection& connection) {
     if (!ok)
@@ -32,9 +27,9 @@ TestDatabase::TestDatabase() {
     SqlConnection connection;
     Require(connection.Open(DbPath(), DatabasePassword(), SqlConnection::Mode::Create), connection);
     Require(Schema::CreateTables(connection), connection);
-    Require(
-        Schema::InsertFirstRows(connection, {MirrorFolder(), "王小姐", "经典套系", "admin", SecretHash()}),
-        connection);
+    Require(Schema::InsertFirstRows(connection,
+                                    {MirrorFolder(), "王小姐", "经典套系", "admin", StoredHashes::kSecret}),
+            connection);
     ProgramInfo::SetProgramDir(m_dir.path());
 }
 

@@ -2,6 +2,7 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "support/StoredHashes.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "users/PasswordHash.h"
@@ -91,10 +92,9 @@ void PrintTo(const LoginCase& c, std::ostream* os) {
 class LoginAttempt : public ::testing::TestWithParam<LoginCase> {
   protected:
     void SetUp() override {
-        static const QString oneHash = HashPassword("one");
         const QString insert = "INSERT INTO admin (用户名, 密码) VALUES (?, ?)";
         db.Exec(db.DbPath(), insert, {"李四", "plain"});
-        db.Exec(db.DbPath(), insert, {"张三", oneHash});
+        db.Exec(db.DbPath(), insert, {"张三", StoredHashes::kOne});
         db.Exec(db.DbPath(), insert, {"张三", "two"});
         db.Exec(db.DbPath(), insert, {" ", " "});
     }

@@ -1,4 +1,5 @@
 #include "users/PasswordHash.h"
+#include "support/StoredHashes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,18 @@
 
 namespace {
 
+// The hash the program makes, at its own costs: self-describing, salted anew each time.
+TEST(PasswordHash, HashesWithArgon2idAndAFreshSalt) {
+    const QString hash = HashPassword("secret");
+    EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
+    EXPECT_TRUE(IsPasswordHash(hash));
+    EXPECT_TRUE(VerifyPassword("secret", hash));
+    EXPECT_FALSE(VerifyPassword("Secret", hash));
+    EXPECT_NE(HashPassword("secret"), hash);
+}
+
 const QString& StoredHash() {
-    static const QString hash = HashPassword("secret");
-    return hash;
+    return StoredHashes::kSecret;
 }
 
 struct StoredCase {

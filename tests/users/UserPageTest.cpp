@@ -4,6 +4,7 @@
 #include "db/AccessDb.h"
 #include "support/ListPageTest.h"
 #include "support/PromptScript.h"
+#include "support/StoredHashes.h"
 #include "support/TestPrinters.h"
 #include "users/LoginDlg.h"
 #include "users/NameListBox.h"
@@ -135,7 +136,7 @@ TEST_F(UserPageTest, DeleteAsksAndRemovesTheUserFromBothFiles) {
 // Two rows with one name are two list entries; deleting either would take both rows, and with
 // them the last login.
 TEST_F(UserPageTest, TheLastLoginNeverGoesThoughItsNameIsListedTwice) {
-    AddUser("admin", HashPassword("other"));
+    AddUser("admin", StoredHashes::kOther);
     Open();
     ASSERT_EQ(Listed(), (QStringList{"admin", "admin"}));
     list->setCurrentRow(0);
@@ -146,7 +147,7 @@ TEST_F(UserPageTest, TheLastLoginNeverGoesThoughItsNameIsListedTwice) {
 }
 
 TEST_F(UserPageTest, DeletingANameListedTwiceRemovesBothRows) {
-    AddUser("admin", HashPassword("other"));
+    AddUser("admin", StoredHashes::kOther);
     AddUser("李四", "plain");
     Open();
     list->setCurrentRow(1);

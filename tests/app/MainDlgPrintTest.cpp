@@ -1,7 +1,7 @@
-#include "PrintedPdf.h"
 #include "app/MainDlg.h"
 #include "common/MessageService.h"
 #include "db/CustomerTable.h"
+#include "print/PrintedPdf.h"
 #include "print/PrinterChoice.h"
 #include "records/RecordList.h"
 #include "support/TestDatabase.h"

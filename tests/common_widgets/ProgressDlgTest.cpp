@@ -67,6 +67,10 @@ struct BatchCase {
     int ticks; // timer messages, the start timer's included
 };
 
+void PrintTo(const BatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ProgressBatch : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(ProgressBatch, HandlesFixedAmountsPerTickAndEndsOneTickAfterTheLastItem) {

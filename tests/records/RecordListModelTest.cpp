@@ -1,0 +1,57 @@
+#include "records/RecordListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+QStringList Row(const QString& first) {
+    QStringList texts(RecordListModel::kColumns, QString());
+    texts[0] = first;
+    texts[RecordListModel::kColumns - 1] = first + "-end";
+    return texts;
+}
+
+QStringList FirstColumn(const RecordListModel& model) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts.append(model.data(model.index(row, 0), Qt::DisplayRole).toString());
+    return texts;
+}
+
+// Every change the list makes, watched by Qt's model tester: a broken promise to the views
+// (a wrong row count, an index out of range, an unannounced change) ends the test at once.
+TEST(RecordListModel, KeepsTheModelRulesThroughEveryChange) {
+    RecordListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.columnCount(), 16);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "先生姓名");
+
+    model.InsertTop(Row("张"));
+    model.InsertTop(Row("王"));
+    EXPECT_EQ(FirstColumn(model), (QStringList{"王", "张"}));
+
+    model.BeginBatch();
+    model.InsertTop(Row("李"));
+    model.InsertTop(Row("赵"));
+    model.EndBatch();
+    EXPECT_EQ(FirstColumn(model), (QStringList{"赵", "李", "王", "张"}));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.SetText(1, 0, "刘");
+    model.ExchangeRows(0, 3);
+    EXPECT_EQ(FirstColumn(model), (QStringList{"张", "刘", "王", "赵"}));
+    EXPECT_EQ(model.Text(0, RecordListModel::kColumns - 1), "张-end") << "a row moves whole";
+    EXPECT_EQ(changed.count(), 3);
+
+    model.RemoveRow(1);
+    model.RemoveRow(7); // no such row: nothing happens
+    EXPECT_EQ(FirstColumn(model), (QStringList{"张", "王", "赵"}));
+
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace
