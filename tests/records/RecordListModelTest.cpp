@@ -42,9 +42,11 @@ TEST(RecordListModel, KeepsTheModelRulesThroughEveryChange) {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.SetText(1, 0, "刘");
     model.ExchangeRows(0, 3);
+    EXPECT_EQ(changed.count(), 1) << "exchanges are announced together, by RowsChanged";
+    model.RowsChanged(0, 3);
     EXPECT_EQ(FirstColumn(model), (QStringList{"张", "刘", "王", "赵"}));
     EXPECT_EQ(model.Text(0, RecordListModel::kColumns - 1), "张-end") << "a row moves whole";
-    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.count(), 2);
 
     model.RemoveRow(1);
     model.RemoveRow(7); // no such row: nothing happens
