@@ -2,6 +2,7 @@
 #include "common/FileChoice.h"
 #include "common/MessageService.h"
 #include "records/RecordList.h"
+#include "support/MainWindowAfterLogin.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
@@ -18,11 +19,7 @@ class BackupCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         db.AddRecord(db.DbPath(), {"新郎姓名"}, {"甲"});
-        window.CreateControls();
-        window.RefreshMirror();
-        window.FillList();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(ShowAfterLogin(window));
     }
     void Choose(int command, const QString& path) {
         FileChoiceScript files({path});

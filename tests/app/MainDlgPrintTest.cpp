@@ -4,6 +4,7 @@
 #include "print/PrintedPdf.h"
 #include "print/PrinterChoice.h"
 #include "records/RecordList.h"
+#include "support/MainWindowAfterLogin.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
@@ -46,11 +47,7 @@ class MainDlgPrintTest : public ::testing::Test {
     void Start(const QStringList& addresses) {
         for (const QString& address : addresses)
             db.AddRecord(db.DbPath(), {CustomerTable::ColumnName(CustomerTable::COL_ADDRESS)}, {address});
-        window.CreateControls();
-        window.RefreshMirror();
-        window.FillList();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(ShowAfterLogin(window));
     }
     // Ctrl-clicks the rows in the given order.
     void ClickRows(std::initializer_list<int> rows) {

@@ -2,6 +2,7 @@
 #include "common/MessageService.h"
 #include "query/FindPanel.h"
 #include "records/RecordList.h"
+#include "support/MainWindowAfterLogin.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ class MainDlgQueryTest : public ::testing::Test {
     void SetUp() override {
         for (int i = 1; i <= 3; ++i)
             db.AddRecord(db.DbPath(), {"新郎姓名"}, {"郎" + QString::number(i)});
-        window.CreateControls();
-        window.RefreshMirror();
-        window.FillList();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(ShowAfterLogin(window));
         window.m_tab->setCurrentIndex(1);
         ASSERT_TRUE(window.m_findPanel->isVisible());
         window.m_findPanel->findChild<QPushButton*>("m_buttonRecent")->click();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MainWindowAfterLogin.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -29,11 +30,7 @@ class MainDlgRecordsTest : public ::testing::Test {
         for (int i = 1; i <= records; ++i)
             db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额"},
                          {"郎" + QString::number(i), QString::number(i * 100)});
-        window.CreateControls();
-        window.RefreshMirror();
-        window.FillList();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(ShowAfterLogin(window));
     }
     QStringList Ids() const {
         QStringList ids;

@@ -4,6 +4,7 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"
+#include "support/MainWindowAfterLogin.h"
 #include "support/ModalHelper.h"
 #include "support/PromptScript.h"
 #include "support/TestDatabase.h"
@@ -28,11 +29,7 @@ class SettingsCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         db.AddRecord(db.DbPath(), {"新郎姓名"}, {"甲"});
-        window.CreateControls();
-        window.RefreshMirror();
-        window.FillList();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(ShowAfterLogin(window));
         // A record that reaches the list only when the list is filled again.
         db.AddRecord(db.DbPath(), {"新郎姓名"}, {"乙"});
     }
