@@ -5,6 +5,7 @@
 
 #include "common/LimitedTextValidator.h"
 #include "common/MessageService.h"
+#include "common/PanelKeys.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "records/ChoiceCombo.h"
@@ -56,6 +57,8 @@ constexpr Qt::Alignment kDash = Qt::AlignCenter;
 
 CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
     : QWidget(parent), m_pList(list), m_pDb(db) {
+    // Enter and Esc do nothing inside the panel (the multi-line edit takes Enter itself).
+    new PanelKeys(this);
     // Dialog units of the panel's font. The rows are kept within the 122 pixels the main window gives its
     // panels (the lowest control ends 76 units down).
     const DialogUnits fontUnits = DialogUnits::Of(font());
@@ -243,19 +246,6 @@ bool CRecordPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         SaveRecord();
     return QWidget::eventFilter(watched, event);
-}
-
-// Enter and Esc do nothing inside the panel (the multi-line edit takes Enter itself).
-void CRecordPanel::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }
 
 void CRecordPanel::ShowSelectedRecord() {
