@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class AutoBackup;
 class CRecordList;
 class CRecordPanel;
 class HelpLauncher;
@@ -107,4 +108,5 @@ class CMainDlg : public QDialog {
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
     int m_startPictureMs;
     HelpLauncher* m_help;
+    AutoBackup* m_autoBackup;
 };

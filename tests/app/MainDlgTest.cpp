@@ -3,6 +3,9 @@
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
+#include "db/DatabaseCheck.h"
+#include "maintenance/AutoBackup.h"
+#include "maintenance/AutoBackupFiles.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/ModalHelper.h"
@@ -118,6 +121,27 @@ TEST_F(MainDlgTest, EnterDoesNothingAndLeavingAsksFirst) {
     EXPECT_EQ(messages.messages.size(), 3);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.m_recordPanel, nullptr); // the panels go with the confirmation
+}
+
+// A first run backs up after the login and again when the user leaves, the second backup holding
+// the record added in between.
+TEST_F(MainDlgTest, ARunBacksUpAfterTheLoginAndAtItsEnd) {
+    RunLoggedIn([&] {
+        window.findChild<AutoBackup*>()->WaitUntilIdle();
+        EXPECT_EQ(AutoBackupFiles::Backups(DefaultBackupFolder()).size(), 1);
+        window.OnCommand(CMainDlg::ID_INSERT);
+        QTest::qWait(1100); // the second backup's name is a second later
+        Close(MessageReply::Ok);
+    });
+    QList<QDateTime> taken = AutoBackupFiles::Backups(DefaultBackupFolder());
+    ASSERT_EQ(taken.size(), 2);
+    std::sort(taken.begin(), taken.end());
+    const auto records = [](const QDateTime& time) {
+        return DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + AutoBackupFiles::FileName(time),
+                                          DatabasePassword());
+    };
+    EXPECT_EQ(records(taken[0]), 0);
+    EXPECT_EQ(records(taken[1]), 1);
 }
 
 TEST_F(MainDlgTest, ListColumnsAndMenus) {
