@@ -64,15 +64,18 @@ QStringList AutoBackupSettings::Folders() const {
 AutoBackupRecord AutoBackupRecord::Load() {
     QSettings file = SettingsFile();
     file.beginGroup("state");
-    return {file.value("lastGood").toDateTime(), file.value("lastAttempt").toDateTime(),
-            file.value("failure").toString()};
+    const auto time = [&file](const char* key) {
+        return QDateTime::fromString(file.value(key).toString(), Qt::ISODate);
+    };
+    return {time("lastGood"), time("lastAttempt"), file.value("failure").toString()};
 }
 
 bool AutoBackupRecord::Save() const {
     QSettings file = SettingsFile();
     file.beginGroup("state");
-    file.setValue("lastGood", lastGood);
-    file.setValue("lastAttempt", lastAttempt);
+    // Readable times, so the file tells a person what happened too.
+    file.setValue("lastGood", lastGood.toString(Qt::ISODate));
+    file.setValue("lastAttempt", lastAttempt.toString(Qt::ISODate));
     file.setValue("failure", failure);
     file.endGroup();
     return Written(file);

@@ -8,7 +8,6 @@
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -74,8 +73,6 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     buttons->addStretch(1);
     buttons->addWidget(m_buttonSave);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(2);
     layout->addWidget(safety);
     layout->addWidget(printing);
     layout->addWidget(backups);
@@ -83,38 +80,36 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     layout->addLayout(buttons);
     setTabOrder(m_buttonSave, m_editFolder);
     setTabOrder(m_editFolder, m_comboLabelsPerRow);
-    setTabOrder(m_comboLabelsPerRow, m_checkAutoBackup);
-    setTabOrder(m_checkAutoBackup, m_editBackupFolder);
+    setTabOrder(m_comboLabelsPerRow, m_groupAutoBackup);
+    setTabOrder(m_groupAutoBackup, m_editBackupFolder);
     setTabOrder(m_editBackupFolder, m_editSecondBackupFolder);
     connect(m_buttonSave, &QPushButton::clicked, this, &CSystemParamPage::OnSave);
     OnInitDialog();
 }
 
+// The group's own check box is the on/off switch; the folders are greyed while it is off.
 QWidget* CSystemParamPage::BuildAutoBackupGroup() {
-    auto* group = new QGroupBox("自动备份", this);
-    m_checkAutoBackup = new QCheckBox("每天及退出时自动备份数据库", group);
-    m_checkAutoBackup->setObjectName("m_checkAutoBackup");
-    m_editBackupFolder = new QLineEdit(group);
+    m_groupAutoBackup = new QGroupBox("自动备份（每天一次及退出时）", this);
+    m_groupAutoBackup->setObjectName("m_groupAutoBackup");
+    m_groupAutoBackup->setCheckable(true);
+    m_editBackupFolder = new QLineEdit(m_groupAutoBackup);
     m_editBackupFolder->setObjectName("m_editBackupFolder");
     m_editBackupFolder->setPlaceholderText(DefaultBackupFolder());
-    m_editSecondBackupFolder = new QLineEdit(group);
+    m_editSecondBackupFolder = new QLineEdit(m_groupAutoBackup);
     m_editSecondBackupFolder->setObjectName("m_editSecondBackupFolder");
     m_editSecondBackupFolder->setPlaceholderText("可不填，例如U盘或网络共享");
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 2, 6, 4);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(m_checkAutoBackup, 0, 0, 1, 2);
-    grid->addWidget(new QLabel("备份文件夹：", group), 1, 0);
-    grid->addWidget(m_editBackupFolder, 1, 1);
-    grid->addWidget(new QLabel("第二备份文件夹：", group), 2, 0);
-    grid->addWidget(m_editSecondBackupFolder, 2, 1);
+    auto* grid = new QGridLayout(m_groupAutoBackup);
+    grid->addWidget(new QLabel("备份文件夹：", m_groupAutoBackup), 0, 0);
+    grid->addWidget(m_editBackupFolder, 0, 1);
+    grid->addWidget(new QLabel("第二备份文件夹：", m_groupAutoBackup), 1, 0);
+    grid->addWidget(m_editSecondBackupFolder, 1, 1);
     ShowAutoBackupSettings();
-    return group;
+    return m_groupAutoBackup;
 }
 
 void CSystemParamPage::ShowAutoBackupSettings() {
     const AutoBackupSettings settings = AutoBackupSettings::Load();
-    m_checkAutoBackup->setChecked(settings.enabled);
+    m_groupAutoBackup->setChecked(settings.enabled);
     m_editBackupFolder->setText(settings.folder);
     m_editSecondBackupFolder->setText(settings.secondFolder);
 }
@@ -212,7 +207,7 @@ int CSystemParamPage::StoreSettings(const QString& folder) {
 
 bool CSystemParamPage::StoreAutoBackupSettings() {
     AutoBackupSettings settings;
-    settings.enabled = m_checkAutoBackup->isChecked();
+    settings.enabled = m_groupAutoBackup->isChecked();
     settings.folder = m_editBackupFolder->text().trimmed();
     settings.secondFolder = m_editSecondBackupFolder->text().trimmed();
     return settings.Save();

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 class CAccessDb;
-class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -43,7 +43,7 @@ class CSystemParamPage : public QWidget {
     QPushButton* m_buttonSave;
     QLineEdit* m_editFolder;
     QComboBox* m_comboLabelsPerRow;
-    QCheckBox* m_checkAutoBackup;
+    QGroupBox* m_groupAutoBackup;
     QLineEdit* m_editBackupFolder;
     QLineEdit* m_editSecondBackupFolder;
 };

@@ -123,25 +123,24 @@ TEST_F(MainDlgTest, EnterDoesNothingAndLeavingAsksFirst) {
     EXPECT_EQ(window.m_recordPanel, nullptr); // the panels go with the confirmation
 }
 
-// A first run backs up after the login and again when the user leaves, the second backup holding
-// the record added in between.
+// A first run backs up after the login and again when the user leaves; the second backup holds
+// the record added in between and, as the newest of the day, takes the first one's place.
 TEST_F(MainDlgTest, ARunBacksUpAfterTheLoginAndAtItsEnd) {
+    QList<QDateTime> first;
     RunLoggedIn([&] {
         window.findChild<AutoBackup*>()->WaitUntilIdle();
-        EXPECT_EQ(AutoBackupFiles::Backups(DefaultBackupFolder()).size(), 1);
+        first = AutoBackupFiles::Backups(DefaultBackupFolder());
         window.OnCommand(CMainDlg::ID_INSERT);
         QTest::qWait(1100); // the second backup's name is a second later
         Close(MessageReply::Ok);
     });
-    QList<QDateTime> taken = AutoBackupFiles::Backups(DefaultBackupFolder());
-    ASSERT_EQ(taken.size(), 2);
-    std::sort(taken.begin(), taken.end());
-    const auto records = [](const QDateTime& time) {
-        return DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + AutoBackupFiles::FileName(time),
-                                          DatabasePassword());
-    };
-    EXPECT_EQ(records(taken[0]), 0);
-    EXPECT_EQ(records(taken[1]), 1);
+    const QList<QDateTime> last = AutoBackupFiles::Backups(DefaultBackupFolder());
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_GT(last[0], first[0]);
+    EXPECT_EQ(DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + AutoBackupFiles::FileName(last[0]),
+                                         DatabasePassword()),
+              1);
 }
 
 TEST_F(MainDlgTest, ListColumnsAndMenus) {

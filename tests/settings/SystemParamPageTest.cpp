@@ -6,13 +6,14 @@
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/Typing.h"
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -99,7 +100,7 @@ class SystemParamPageTest : public ::testing::Test {
 TEST_F(SystemParamPageTest, ShowsAndSavesTheAutomaticBackupSettings) {
     ASSERT_TRUE((AutoBackupSettings{true, "", "/media/旧U盘"}.Save()));
     Open();
-    auto* enabled = page->findChild<QCheckBox*>("m_checkAutoBackup");
+    auto* enabled = page->findChild<QGroupBox*>("m_groupAutoBackup");
     auto* first = page->findChild<QLineEdit*>("m_editBackupFolder");
     auto* second = page->findChild<QLineEdit*>("m_editSecondBackupFolder");
     ASSERT_TRUE(enabled && first && second);
@@ -108,9 +109,10 @@ TEST_F(SystemParamPageTest, ShowsAndSavesTheAutomaticBackupSettings) {
     EXPECT_EQ(first->placeholderText(), DefaultBackupFolder());
     EXPECT_EQ(second->text(), "/media/旧U盘");
 
-    QTest::mouseClick(enabled, Qt::LeftButton);
-    QTest::keyClicks(first, "/srv/备份");
+    Type(first, "/srv/备份");
     second->clear();
+    QTest::keyClick(enabled, Qt::Key_Space);
+    EXPECT_FALSE(first->isEnabled());
     Save(db.MirrorFolder());
 
     EXPECT_EQ(messages.messages, QList<Message>{Plain("已经成功保存设置！")});
@@ -124,7 +126,7 @@ TEST_F(SystemParamPageTest, ShowsAndSavesTheAutomaticBackupSettings) {
 
 TEST_F(SystemParamPageTest, ARefusedSaveKeepsTheBackupSettings) {
     Open();
-    QTest::mouseClick(page->findChild<QCheckBox*>("m_checkAutoBackup"), Qt::LeftButton);
+    QTest::keyClick(page->findChild<QGroupBox*>("m_groupAutoBackup"), Qt::Key_Space);
     Save("");
     EXPECT_TRUE(AutoBackupSettings::Load().enabled);
 }
