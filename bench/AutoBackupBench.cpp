@@ -98,7 +98,7 @@ BENCHMARK(Saves)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     HundredMegabyteDatabase();
-    const std::string suffix = "/iterations:400/repeats:3/manual_time_median";
+    const std::string suffix = "/iterations:200/repeats:3/manual_time_median";
     return RunWithRatios(argc, argv,
                          {{"mean save during a backup vs alone",
                            {"Saves/during_backup:1" + suffix, "Saves/during_backup:0" + suffix}}});

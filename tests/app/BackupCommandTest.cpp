@@ -32,8 +32,8 @@ class BackupCommandTest : public ::testing::Test {
     }
     QStringList ListedGrooms() const {
         QStringList grooms;
-        for (int row = 0; row < window.m_list->GetItemCount(); ++row)
-            grooms.append(window.m_list->GetItemText(row, 0));
+        for (int row = 0; row < window.List()->GetItemCount(); ++row)
+            grooms.append(window.List()->GetItemText(row, 0));
         return grooms;
     }
     QStringList Grooms(const QString& path) const {
@@ -51,7 +51,7 @@ class BackupCommandTest : public ::testing::Test {
 TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
     Choose(CMainDlg::ID_BACKUP, backups.filePath("今天"));
     window.OnCommand(CMainDlg::ID_INSERT);
-    ASSERT_EQ(window.m_list->GetItemCount(), 2);
+    ASSERT_EQ(window.List()->GetItemCount(), 2);
     ASSERT_EQ(Grooms(db.MirrorPath()).size(), 2);
 
     Choose(CMainDlg::ID_RESTORE, backups.filePath("今天.gmd"));
@@ -60,8 +60,8 @@ TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
     EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
-    EXPECT_EQ(window.m_db.m_mirrorPath, db.MirrorPath());
-    EXPECT_EQ(window.m_db.m_dbOpen, 1);
+    EXPECT_EQ(window.Database().MirrorPath(), db.MirrorPath());
+    EXPECT_EQ(window.Database().DbOpen(), 1);
 }
 
 // A file that is not a backup changes nothing, and the list keeps what it showed.
@@ -82,13 +82,13 @@ TEST_F(BackupCommandTest, AFileThatIsNotABackupChangesNothing) {
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     EXPECT_EQ(main.readAll(), before);
     EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
-    EXPECT_EQ(window.m_db.m_dbOpen, 1);
+    EXPECT_EQ(window.Database().DbOpen(), 1);
 }
 
 // An automatic backup shows in the line beside the tab items; after a record was added, "从备份还原"
 // opens its dialog in the backup folder and brings the backed-up records back.
 TEST_F(BackupCommandTest, RestoresFromAnAutomaticBackup) {
-    auto* backups = window.findChild<AutoBackup*>();
+    auto* backups = window.AutomaticBackups();
     ASSERT_NE(backups, nullptr);
     backups->Start();
     backups->WaitUntilIdle();
@@ -96,7 +96,7 @@ TEST_F(BackupCommandTest, RestoresFromAnAutomaticBackup) {
     ASSERT_EQ(taken.size(), 1);
     auto* line = window.findChild<CBackupStatusLine*>("m_backupStatus");
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(window.findChild<QTabWidget*>("m_tab")->cornerWidget(Qt::TopRightCorner), line);
+    EXPECT_EQ(window.Tabs()->cornerWidget(Qt::TopRightCorner), line);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->text(), "最近一次有效备份: " + taken[0].toString("yyyy-MM-dd HH:mm"));
     EXPECT_FALSE(line->Alarm());
