@@ -10,6 +10,9 @@
 namespace OnlineBackup {
 namespace {
 
+// About half a minute of a database held by others without a pause.
+constexpr int kMaxBusyWaits = 30000;
+
 struct BackupDeleter {
     void operator()(sqlite3_backup* backup) const { sqlite3_backup_finish(backup); }
 };
@@ -26,23 +29,27 @@ class Copier {
         // A step of no pages learns the size of the source without copying anything.
         int rc = sqlite3_backup_step(m_backup, 0);
         int restarts = 0;
+        int busyWaits = 0;
         int lastRemaining = sqlite3_backup_remaining(m_backup);
         while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            if (rc != SQLITE_OK)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            else if (sqlite3_backup_remaining(m_backup) <= m_options.pagesPerStep)
-                rc = LastStep();
-            else
-                rc = sqlite3_backup_step(m_backup, m_options.pagesPerStep);
+            rc = sqlite3_backup_remaining(m_backup) <= m_options.pagesPerStep
+                     ? LastStep()
+                     : sqlite3_backup_step(m_backup, m_options.pagesPerStep);
             if (rc == SQLITE_DONE)
                 return m_result;
-            if (rc == SQLITE_OK) {
-                const int remaining = sqlite3_backup_remaining(m_backup);
-                if (remaining > lastRemaining && ++restarts > m_options.maxRestarts)
-                    return Fail("The database kept changing while it was copied.");
-                lastRemaining = remaining;
-                std::this_thread::sleep_for(m_options.pause);
+            if (rc != SQLITE_OK) {
+                // A save holds the database: the step is tried again shortly.
+                if (++busyWaits > kMaxBusyWaits)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
             }
+            busyWaits = 0;
+            const int remaining = sqlite3_backup_remaining(m_backup);
+            if (remaining > lastRemaining && ++restarts > m_options.maxRestarts)
+                return Fail("复制期间数据库一直在被修改");
+            lastRemaining = remaining;
+            std::this_thread::sleep_for(m_options.pause);
         }
         m_result.diskFull = (rc & 0xff) == SQLITE_FULL;
         return Fail(QString::fromUtf8(sqlite3_errstr(rc)));

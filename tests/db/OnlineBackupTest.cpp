@@ -59,30 +59,30 @@ TEST_F(OnlineBackupTest, CopiesIntoAFileThatOpensWithThePasswordAndFourKilobyteP
     EXPECT_FALSE(DatabaseCheck::IsProgramDatabase(Target(), "another password"));
 }
 
-// Pairs are saved on another connection the whole time the copy runs, a few pages per step: the
-// copy holds whole pairs from the first on, as many records as it reports, and every save went in.
+// Pairs are saved on another connection while the copy runs a few pages per step, each save making
+// the copy start again: the copy holds whole pairs from the first on, as many records as it
+// reports, and every save went in.
 TEST_F(OnlineBackupTest, ACopyTakenWhileRecordsAreSavedHoldsOneConsistentState) {
     AddRecords(600);
-    std::atomic<bool> copying = true;
+    constexpr int kPairs = 40;
     std::atomic<int> saved = 0;
     std::thread saver([&] {
         SqlConnection writer;
         ASSERT_TRUE(writer.Open(db.DbPath(), DatabasePassword()));
-        while (copying) {
+        for (; saved < kPairs; ++saved) {
             SavePairs(writer, 1);
-            ++saved;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
 
-    const OnlineBackup::Result result =
-        OnlineBackup::Copy(db.DbPath(), Target(), DatabasePassword(),
-                           {.pagesPerStep = 20, .pause = std::chrono::milliseconds(1)});
-    copying = false;
+    const OnlineBackup::Result result = OnlineBackup::Copy(
+        db.DbPath(), Target(), DatabasePassword(),
+        {.pagesPerStep = 20, .pause = std::chrono::milliseconds(1), .maxRestarts = 100000});
+    const int savedWhileCopying = saved;
     saver.join();
 
     ASSERT_TRUE(result.copied) << result.error.toStdString();
-    EXPECT_GT(saved.load(), 0);
+    EXPECT_GT(savedWhileCopying, 0);
     EXPECT_TRUE(DatabaseCheck::PassesQuickCheck(Target(), DatabasePassword()));
     const QStringList ids = db.Column(Target(), kIds, "编号");
     EXPECT_EQ(ids.size(), result.records);
@@ -90,7 +90,27 @@ TEST_F(OnlineBackupTest, ACopyTakenWhileRecordsAreSavedHoldsOneConsistentState) 
     EXPECT_GE(ids.size(), 600);
     for (int i = 0; i < ids.size(); ++i)
         ASSERT_EQ(ids[i], QString::number(i + 1));
-    EXPECT_EQ(db.Column(db.DbPath(), kIds, "编号").size(), 600 + 2 * saved);
+    EXPECT_EQ(db.Column(db.DbPath(), kIds, "编号").size(), 600 + 2 * kPairs);
+}
+
+// A save that holds the database when the copy begins makes the copy wait for it, not give up.
+TEST_F(OnlineBackupTest, WaitsForASaveHoldingTheDatabase) {
+    AddRecords(50);
+    SqlConnection saver;
+    ASSERT_TRUE(saver.Open(db.DbPath(), DatabasePassword()));
+    ASSERT_TRUE(saver.ExecuteNative("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(saver.Execute("INSERT INTO 列表 (家庭地址) VALUES (?)", {"后加"}));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        saver.ExecuteNative("COMMIT");
+    });
+
+    const OnlineBackup::Result result = OnlineBackup::Copy(db.DbPath(), Target(), DatabasePassword());
+    release.join();
+
+    ASSERT_TRUE(result.copied) << result.error.toStdString();
+    EXPECT_EQ(result.records, 51);
+    EXPECT_EQ(DatabaseCheck::RecordCount(Target(), DatabasePassword()), 51);
 }
 
 TEST_F(OnlineBackupTest, AMissingFolderOrAWrongPasswordCopiesNothing) {
