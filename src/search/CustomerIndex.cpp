@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace CustomerTable;
 
@@ -57,16 +62,52 @@ bool StartsAForm(std::string_view segment, std::string_view form) {
     return false;
 }
 
+// The place of a form found at `hit` of a record's fields: the field ends are counted up to it.
+Place PlaceOf(std::string_view fields, size_t hit, std::string_view form) {
+    int field = 0;
+    size_t segmentStart = 0;
+    while (const void* end = std::memchr(fields.data() + segmentStart, kFieldEnd, hit - segmentStart)) {
+        segmentStart = size_t(static_cast<const char*>(end) - fields.data()) + 1;
+        ++field;
+    }
+    const size_t segmentEnd = fields.find(kFieldEnd, hit);
+    return {field, StartsAForm(fields.substr(segmentStart, segmentEnd - segmentStart), form)};
+}
+
+// The first place of `form` in `text`. Every keystroke looks through the whole index, so this
+// compares sixteen places at once by the form's first and last byte and checks the rest only
+// where both agree.
+const char* Find(std::string_view text, std::string_view form) {
+#if defined(__SSE2__)
+    const size_t k = form.size();
+    if (k >= 2 && text.size() >= k + 15) {
+        const __m128i first = _mm_set1_epi8(form.front());
+        const __m128i last = _mm_set1_epi8(form.back());
+        size_t i = 0;
+        for (; i + k + 15 <= text.size(); i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + k - 1));
+            for (auto mask = unsigned(
+                     _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+                 mask != 0; mask &= mask - 1) {
+                const char* at = text.data() + i + size_t(std::countr_zero(mask));
+                if (std::memcmp(at + 1, form.data() + 1, k - 2) == 0)
+                    return at;
+            }
+        }
+        text.remove_prefix(i);
+    }
+#endif
+    return static_cast<const char*>(memmem(text.data(), text.size(), form.data(), form.size()));
+}
+
 std::optional<Place> FindForm(std::string_view fields, std::string_view form) {
     if (form.empty())
         return std::nullopt;
-    const size_t hit = fields.find(form);
-    if (hit == std::string_view::npos)
+    const char* hit = Find(fields, form);
+    if (!hit)
         return std::nullopt;
-    const size_t segmentStart = fields.rfind(kFieldEnd, hit) + 1; // npos + 1 is 0
-    const size_t segmentEnd = fields.find(kFieldEnd, hit);
-    const int field = int(std::count(fields.begin(), fields.begin() + std::ptrdiff_t(hit), kFieldEnd));
-    return Place{field, StartsAForm(fields.substr(segmentStart, segmentEnd - segmentStart), form)};
+    return PlaceOf(fields, size_t(hit - fields.data()), form);
 }
 
 std::optional<Place> FindWord(std::string_view fields, const SearchText::Word& word) {
@@ -85,17 +126,37 @@ void AppendText(std::string& arena, std::string_view text) {
 }
 
 qint64 IdNumber(std::string_view id) {
-    return QByteArray::fromRawData(id.data(), qsizetype(id.size())).toLongLong();
+    qint64 number = 0;
+    for (char digit : id)
+        number = number * 10 + (digit - '0');
+    return number;
 }
 
-} // namespace
-
-struct CustomerIndex::Candidate {
+struct Candidate {
     int score;
     qint64 id;
     int slot;
     quint16 marks;
 };
+
+// The record when it holds every word, scored by where; `lead`'s place may be known already.
+std::optional<Candidate> Evaluate(std::string_view record, int slot,
+                                  const std::vector<SearchText::Word>& words, const SearchText::Word* lead,
+                                  std::optional<Place> leadPlace) {
+    const size_t idEnd = record.find(kFieldEnd);
+    const std::string_view fields = record.substr(idEnd + 1);
+    Candidate candidate{0, IdNumber(record.substr(0, idEnd)), slot, 0};
+    for (const SearchText::Word& word : words) {
+        const std::optional<Place> place = &word == lead && leadPlace ? leadPlace : FindWord(fields, word);
+        if (!place)
+            return std::nullopt;
+        candidate.score += place->Score();
+        candidate.marks |= quint16(1u << kOrder[size_t(place->field)].column);
+    }
+    return candidate;
+}
+
+} // namespace
 
 void CustomerIndex::Put(const RecordReader::Record& record) {
     Remove(QString::fromUtf8(record[COL_ID].data(), qsizetype(record[COL_ID].size())));
@@ -202,17 +263,25 @@ SearchResult CustomerIndex::Search(const QString& query, int limit) const {
             continue;
         size_t slot = 0;
         for (size_t pos = 0; pos < m_arena.size();) {
-            const void* hit = memmem(m_arena.data() + pos, m_arena.size() - pos, form.data(), form.size());
+            const char* hit = Find(std::string_view(m_arena).substr(pos), form);
             if (!hit)
                 break;
-            const size_t at = size_t(static_cast<const char*>(hit) - m_arena.data());
+            const size_t at = size_t(hit - m_arena.data());
             while (m_slots[slot].offset + m_slots[slot].size <= at)
                 ++slot;
             pos = m_slots[slot].offset + m_slots[slot].size;
             if (!m_slots[slot].live || seen[slot])
                 continue;
             seen[slot] = true;
-            if (const std::optional<Candidate> candidate = Evaluate(int(slot), words))
+            // The first place of a word with one form is its best: the fields stand best first.
+            const std::string_view record = Record(int(slot));
+            const size_t fields = m_slots[slot].offset + record.find(kFieldEnd) + 1;
+            std::optional<Place> leadPlace;
+            if (lead.digits.empty() && at >= fields)
+                leadPlace =
+                    PlaceOf(std::string_view(m_arena).substr(fields, pos - fields), at - fields, form);
+            if (const std::optional<Candidate> candidate =
+                    Evaluate(record, int(slot), words, &lead, leadPlace))
                 found.push_back(*candidate);
         }
     }
@@ -227,22 +296,6 @@ SearchResult CustomerIndex::Search(const QString& query, int limit) const {
     for (size_t i = 0; i < shown; ++i)
         result.hits.append({SlotTexts(found[i].slot), found[i].marks});
     return result;
-}
-
-std::optional<CustomerIndex::Candidate>
-CustomerIndex::Evaluate(int slot, const std::vector<SearchText::Word>& words) const {
-    const std::string_view record = Record(slot);
-    const size_t idEnd = record.find(kFieldEnd);
-    const std::string_view fields = record.substr(idEnd + 1);
-    Candidate candidate{0, IdNumber(record.substr(0, idEnd)), slot, 0};
-    for (const SearchText::Word& word : words) {
-        const std::optional<Place> place = FindWord(fields, word);
-        if (!place)
-            return std::nullopt;
-        candidate.score += place->Score();
-        candidate.marks |= quint16(1u << kOrder[size_t(place->field)].column);
-    }
-    return candidate;
 }
 
 std::vector<std::optional<QStringList>> CustomerIndex::Texts(const QStringList& ids) const {

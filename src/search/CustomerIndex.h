@@ -60,13 +60,11 @@ class CustomerIndex {
         std::uint32_t size;
         bool live;
     };
-    struct Candidate;
 
     int FindSlot(const QString& id) const;
     void Reserve();
     void Kill(int slot);
     void Compact();
-    std::optional<Candidate> Evaluate(int slot, const std::vector<SearchText::Word>& words) const;
     QStringList SlotTexts(int slot) const;
     std::string_view Record(int slot) const;
 
