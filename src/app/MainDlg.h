@@ -55,25 +55,59 @@ class CMainDlg : public QDialog {
 
     // Builds the controls; DoModal does it while the start picture shows.
     void CreateControls();
-    int OpenMainDatabase();
-    int GetMirrorPath(QString& path);
     int RefreshMirror();
-    void SetupListAndTabs();
     void FillList();
-    void DeleteSelectedRecords();
-    // Runs the settings dialog on one of its pages; reloads afterwards when a page stored a change.
-    void RunSettings(int page);
-    void ReloadAfterSettings();
     void SortByColumn(int column);
-    void PrintAddressLabels();
-    void ApplyTabSelection();
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
-    void ApplyLayout();
     // The program is being ended from outside (a signal, the end of the session): the change
     // being typed is written, then the program ends without a question.
     void EndSession();
 
+    // The parts of the window that the program's start and end and its tests look at.
+    CAccessDb& Database() { return m_db; }
+    CRecordList* List() const { return m_list; }
+    CRecordPanel* RecordPanel() const { return m_recordPanel; }
+    CFindPanel* FindPanel() const { return m_findPanel; }
+    QTabWidget* Tabs() const { return m_tab; }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    QLabel* LightBanner() const { return m_bannerLight; }
+    int SortColumn() const { return m_sortColumn; }
+    int SortAscending() const { return m_sortAscending; }
+    bool LayoutReady() const { return m_layoutReady != 0; }
+
+  public slots:
+    void accept() override;
+    void reject() override;
+
+  protected:
+    bool OnInitDialog();
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    int OpenMainDatabase();
+    void SetupListAndTabs();
+    void DeleteSelectedRecords();
+    // Runs the settings dialog on one of its pages; reloads afterwards when a page stored a change.
+    void RunSettings(int page);
+    void ReloadAfterSettings();
+    void PrintAddressLabels();
+    void ApplyTabSelection();
+    void ApplyLayout();
+    void BuildMenuBar();
+    void ShowContextMenu(const QPoint& globalPos);
+    void ShowHelp();
+    void ShowAbout();
+    void ApplyTemplateLayout();
+    void CreateSearchBox();
+    void DestroyPanels();
+
+    QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
+    int m_startPictureMs;
+    HelpLauncher* m_help;
     int m_networkKeyPresent = 0;
     int m_sortColumn = -1;
     int m_sortAscending = 0;
@@ -88,28 +122,4 @@ class CMainDlg : public QDialog {
     QMenuBar* m_menuBar = nullptr;
     CustomerSearch* m_search = nullptr; // the search index, kept current by every write
     CSearchBox* m_searchBox = nullptr;
-
-  public slots:
-    void accept() override;
-    void reject() override;
-
-  protected:
-    bool OnInitDialog();
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void BuildMenuBar();
-    void ShowContextMenu(const QPoint& globalPos);
-    void ShowHelp();
-    void ShowAbout();
-    void ApplyTemplateLayout();
-    void CreateSearchBox();
-    void DestroyPanels();
-
-    QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
-    int m_startPictureMs;
-    HelpLauncher* m_help;
 };

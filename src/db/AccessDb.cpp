@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "db/CustomerTable.h"
 #include "db/RawKeyCache.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
@@ -40,7 +41,6 @@ int CAccessDb::Open(const QString& path, const QString& password) {
         }
     }
     m_dbPath = path;
-    m_password = password;
     m_dbOpen = 1;
     return 1;
 }
@@ -225,11 +225,11 @@ QString DatabasePassword() {
 }
 
 QString MainDatabasePath() {
-    return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/dbo/mydbo.mdb");
+    return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/" + DataFiles::kDatabase);
 }
 
 int EnsureConnection(CAccessDb& db) {
-    return db.m_dbOpen ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
+    return db.DbOpen() ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
 }
 
 void PrefetchDatabaseKey() {

@@ -33,7 +33,7 @@ bool RecordReader::ReadIds(const QStringList& ids, const Take& take) {
 }
 
 bool RecordReader::Read(const QString& condition, const QStringList& params, const Take& take) {
-    if (!m_connection.IsOpen())
+    if (!m_connection.Handle())
         return m_connection.SetError("The connection is closed.");
     SqlStatement stmt(m_connection.Handle(), SelectColumns() + condition);
     if (!stmt.Bind(params))

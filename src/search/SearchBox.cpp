@@ -85,7 +85,7 @@ void CSearchBox::ShowResults(const SearchResult& result) {
         emit ListAboutToChange();
         m_savedIds.clear();
         for (int row = 0; row < m_pList->GetItemCount(); ++row)
-            m_savedIds.append(m_pList->GetItemText(row, CRecordList::kIdColumn));
+            m_savedIds.append(m_pList->GetItemText(row, CustomerTable::COL_ID));
         m_savedSelection = m_pList->KeepSelection();
         m_insertedIds.clear();
         m_searching = true;
@@ -153,5 +153,5 @@ void CSearchBox::NoteInsertedRows(int first, int last) {
     if (!m_searching || m_filling)
         return;
     for (int row = last; row >= first; --row)
-        m_insertedIds.append(m_pList->GetItemText(row, CRecordList::kIdColumn));
+        m_insertedIds.append(m_pList->GetItemText(row, CustomerTable::COL_ID));
 }

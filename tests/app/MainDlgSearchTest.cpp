@@ -47,13 +47,13 @@ class MainDlgSearchTest : public ::testing::Test {
     }
     QStringList Column(int column) const {
         QStringList texts;
-        for (int row = 0; row < window.m_list->GetItemCount(); ++row)
-            texts.append(window.m_list->GetItemText(row, column));
+        for (int row = 0; row < window.List()->GetItemCount(); ++row)
+            texts.append(window.List()->GetItemText(row, column));
         return texts;
     }
     void ClickRow(int row) {
-        const QRect cell = window.m_list->visualRect(window.m_list->model()->index(row, 0));
-        QTest::mouseClick(window.m_list->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = window.List()->visualRect(window.List()->model()->index(row, 0));
+        QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, {}, cell.center());
     }
     QString StoredGroom(const QString& path, const QString& id) const {
         return db.Column(path, "SELECT * FROM 列表 WHERE 编号 = ?", "新郎姓名", {id}).value(0);
@@ -66,29 +66,29 @@ class MainDlgSearchTest : public ::testing::Test {
 };
 
 TEST_F(MainDlgSearchTest, AnEditInTheEditorIsFoundAtOnce) {
-    window.m_recordPanel->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+    window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
     ClickRow(Column(COL_ID).indexOf(ids[1]));
-    auto* groom = window.m_recordPanel->findChild<QLineEdit*>("m_editGroomName");
+    auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
     groom->setFocus();
     groom->selectAll();
     Type(groom, "曾国藩");
     Search("zgf"); // leaving the field writes the record
     EXPECT_EQ(Column(COL_ID), QStringList({ids[1]}));
     EXPECT_EQ(Column(COL_GROOM), QStringList({"曾国藩"}));
-    EXPECT_EQ(window.m_list->Model()->Marks(0), 1u << COL_GROOM);
+    EXPECT_EQ(window.List()->Model()->Marks(0), 1u << COL_GROOM);
     for (const QString& path : {db.DbPath(), db.MirrorPath()})
         EXPECT_EQ(StoredGroom(path, ids[1]), "曾国藩");
     Search("wf");
-    EXPECT_EQ(window.m_list->GetItemCount(), 0) << "the old name is no longer found";
+    EXPECT_EQ(window.List()->GetItemCount(), 0) << "the old name is no longer found";
 }
 
 TEST_F(MainDlgSearchTest, ADeletedRecordIsGoneAtOnce) {
     Search("lml");
     ASSERT_EQ(Column(COL_ID), QStringList({ids[0]}));
-    window.m_list->SelectOnly(0);
+    window.List()->SelectOnly(0);
     window.OnCommand(CMainDlg::ID_DELETE); // confirmed
     Search("liminglang");
-    EXPECT_EQ(window.m_list->GetItemCount(), 0);
+    EXPECT_EQ(window.List()->GetItemCount(), 0);
     EXPECT_EQ(window.findChild<QLabel*>("m_labelSearchNote")->text(), "没有找到符合的客户。");
     QTest::keyClick(SearchEdit(), Qt::Key_Escape);
     EXPECT_EQ(Column(COL_ID), QStringList({ids[2], ids[1]})) << "the list before the search, less the record";
@@ -99,8 +99,8 @@ TEST_F(MainDlgSearchTest, ADeletedRecordIsGoneAtOnce) {
 TEST_F(MainDlgSearchTest, ARecordInsertedDuringASearchStaysWhenItEnds) {
     Search("zw");
     window.OnCommand(CMainDlg::ID_INSERT);
-    ASSERT_EQ(window.m_list->GetItemCount(), 2);
-    const QString added = window.m_list->GetItemText(0, COL_ID);
+    ASSERT_EQ(window.List()->GetItemCount(), 2);
+    const QString added = window.List()->GetItemText(0, COL_ID);
     SearchEdit()->setFocus();
     QTest::keyClick(SearchEdit(), Qt::Key_Escape);
     EXPECT_EQ(Column(COL_ID), QStringList({added, ids[2], ids[1], ids[0]}));
@@ -112,7 +112,7 @@ TEST_F(MainDlgSearchTest, EscInTheBoxEndsTheSearchNotTheProgram) {
     Search("wf");
     QTest::keyClick(SearchEdit(), Qt::Key_Escape);
     EXPECT_TRUE(messages.messages.isEmpty());
-    EXPECT_EQ(window.m_list->GetItemCount(), 3);
+    EXPECT_EQ(window.List()->GetItemCount(), 3);
     messages.replies = {MessageReply::Cancel};
     QTest::keyClick(SearchEdit(), Qt::Key_Escape);
     EXPECT_EQ(messages.Texts(), QStringList({"是否真想退出？"}));
@@ -121,17 +121,17 @@ TEST_F(MainDlgSearchTest, EscInTheBoxEndsTheSearchNotTheProgram) {
 // The box stands in the banner row at the right; the list, the tab area and the banner keep
 // their places.
 TEST_F(MainDlgSearchTest, TheBoxSitsInTheBannerRowAndMovesNothingElse) {
-    QTRY_COMPARE(window.m_layoutReady, 1);
+    QTRY_VERIFY(window.LayoutReady());
     window.resize(1400, 800);
-    const int menu = window.m_menuBar->height();
+    const int menu = window.MenuBar()->height();
     const QSize client = window.size() - QSize(0, menu);
-    const MainLayout layout = ComputeMainLayout(client, window.m_bannerLight->size());
-    EXPECT_EQ(window.m_list->geometry(), layout.list.translated(0, menu));
-    EXPECT_EQ(window.m_tab->geometry(), layout.tab.translated(0, menu));
+    const MainLayout layout = ComputeMainLayout(client, window.LightBanner()->size());
+    EXPECT_EQ(window.List()->geometry(), layout.list.translated(0, menu));
+    EXPECT_EQ(window.Tabs()->geometry(), layout.tab.translated(0, menu));
     const QRect box = window.findChild<CSearchBox*>()->geometry();
     EXPECT_EQ(box, SearchBoxPlace(client, layout.banner).translated(0, menu));
-    EXPECT_LE(box.bottom(), window.m_list->geometry().top());
-    EXPECT_GT(box.left(), window.m_bannerLight->geometry().right());
+    EXPECT_LE(box.bottom(), window.List()->geometry().top());
+    EXPECT_GT(box.left(), window.LightBanner()->geometry().right());
     EXPECT_EQ(SearchEdit()->placeholderText(), "查找客户：姓名、拼音、电话…");
 }
 
