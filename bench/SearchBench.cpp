@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     return RunWithRatios(
         int(args.size()), args.data(),
         {{"index build vs reading the records (target: build at most 2 s)",
-          {"BuildTheIndex_median", "ReadRecords_median"}},
-         {"broadest keystroke (\"z\") vs a LIKE over one field through CAccessDb (target 30 ms)",
-          {"Keystroke/0_median", "LikeThroughAccessDb_median"}}});
+          {"BuildTheIndex/min_time:2.000_median", "ReadRecords/min_time:2.000_median"}},
+         {"slowest keystroke (\"zhang\", 92,597 found) vs a LIKE over one field through CAccessDb "
+          "(target: at most 30 ms)",
+          {"Keystroke/4_median", "LikeThroughAccessDb_median"}}});
 }
