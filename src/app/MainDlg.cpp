@@ -19,6 +19,8 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
+#include "search/CustomerSearch.h"
+#include "search/SearchBox.h"
 #include "settings/SettingsDlg.h"
 #include "users/LoginDlg.h"
 
@@ -102,9 +104,10 @@ void CMainDlg::CreateControls() {
         else
             m_selectionTimer.start();
     });
-    ApplyTemplateLayout();
     m_recordPanel = new CRecordPanel(m_list, &m_db, this);
     m_recordPanel->setObjectName("m_recordPanel");
+    CreateSearchBox();
+    ApplyTemplateLayout();
     m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
     const QSize minimumClient =
@@ -115,6 +118,26 @@ void CMainDlg::CreateControls() {
         panel->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
+}
+
+// The search reads what the editor wrote: a change typed into it is written before the list's
+// rows are replaced, and every record the program writes or deletes is indexed again.
+void CMainDlg::CreateSearchBox() {
+    m_search = new CustomerSearch(this);
+    m_search->setObjectName("m_search");
+    m_searchBox = new CSearchBox(m_list, m_search, this);
+    connect(m_searchBox, &CSearchBox::ListAboutToChange, this, [this] {
+        if (m_recordPanel)
+            m_recordPanel->SaveRecord();
+    });
+    connect(m_searchBox, &CSearchBox::ListReplaced, this, [this] {
+        if (m_recordPanel)
+            m_recordPanel->EnableFields(false);
+        if (m_findPanel)
+            m_findPanel->EnableWithinResults(false);
+    });
+    connect(m_recordPanel, &CRecordPanel::RecordStored, m_search,
+            [this](const QString& id) { m_search->Refresh({id}); });
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -153,6 +176,7 @@ bool CMainDlg::OnInitDialog() {
     m_recordPanel->EnableFields(false);
     m_db.Close();
     OpenMainDatabase();
+    m_search->Rebuild();
     FillList();
     m_autoBackup->Start();
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -199,8 +223,10 @@ void CMainDlg::DeleteSelectedRecords() {
     if (!MessageService::Confirm(this, "是否删除选定记录?", "确认删除"))
         return;
     m_recordPanel->EnsureConnection();
+    const QStringList ids = m_list->KeepSelection().ids;
     CListFillDlg remove(CListFillDlg::LISTFILL_DELETE, &m_db, m_list, this);
     remove.DoModal();
+    m_search->Refresh(ids);
     m_recordPanel->EnableFields(false);
 }
 
@@ -216,9 +242,11 @@ void CMainDlg::RunSettings(int page) {
         ReloadAfterSettings();
 }
 
-// Also the end of a restore: the mirror the settings name, the list and the editor's choices.
+// Also the end of a restore: the mirror the settings name, the search index, the list and the
+// editor's choices.
 void CMainDlg::ReloadAfterSettings() {
     RefreshMirror();
+    m_search->Rebuild();
     FillList();
     m_recordPanel->FillCombos();
     m_recordPanel->EnableFields(false);
@@ -433,6 +461,7 @@ void CMainDlg::ApplyLayout() {
             panel->setGeometry(layout.panels.translated(origin));
     m_bannerLight->setGeometry(layout.banner.translated(origin));
     m_bannerGrey->setGeometry(layout.banner.translated(origin));
+    m_searchBox->setGeometry(SearchBoxPlace(client.size(), layout.banner).translated(origin));
 }
 
 // The window's first arrangement, before it has painted: the controls where its design puts them.
@@ -447,4 +476,7 @@ void CMainDlg::ApplyTemplateLayout() {
     place(m_list, {44, 38, 283, 128});
     m_bannerLight->move(units.ToPixels({7, 88, 0, 0}).topLeft() + belowMenu);
     m_bannerGrey->move(units.ToPixels({7, 7, 0, 0}).topLeft() + belowMenu);
+    const QSize client = size() - QSize(0, belowMenu.y());
+    m_searchBox->setGeometry(
+        SearchBoxPlace(client, m_bannerLight->geometry().translated(-belowMenu)).translated(belowMenu));
 }

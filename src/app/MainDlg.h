@@ -9,6 +9,8 @@
 class AutoBackup;
 class CRecordList;
 class CRecordPanel;
+class CSearchBox;
+class CustomerSearch;
 class HelpLauncher;
 class QLabel;
 class QMenuBar;
@@ -102,6 +104,7 @@ class CMainDlg : public QDialog {
     void ShowHelp();
     void ShowAbout();
     void ApplyTemplateLayout();
+    void CreateSearchBox();
     void DestroyPanels();
 
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
@@ -119,5 +122,7 @@ class CMainDlg : public QDialog {
     CRecordList* m_list = nullptr;
     QTabWidget* m_tab = nullptr;
     QMenuBar* m_menuBar = nullptr;
+    CustomerSearch* m_search = nullptr; // the search index, kept current by every write
+    CSearchBox* m_searchBox = nullptr;
     AutoBackup* m_autoBackup;
 };
