@@ -85,6 +85,10 @@ class CMainDlg : public QDialog {
     QTabWidget* m_tab = nullptr;
     QMenuBar* m_menuBar = nullptr;
 
+  signals:
+    // The start picture is on the screen; the controls are built right after this.
+    void StartPictureShown();
+
   public slots:
     void accept() override;
     void reject() override;

@@ -4,6 +4,8 @@
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 const char* const kNoCurrentRow = "Either BOF or EOF is True, or the current record has been deleted. "
@@ -118,7 +120,13 @@ bool StaticResultSet::FieldText(const QString& name, QString* text) const {
         return false;
     const size_t field = size_t(m_pos) * size_t(m_columns.size()) + size_t(c);
     const size_t start = c == 0 ? m_rowStart[size_t(m_pos)] : m_fieldEnd[field - 1];
-    *text = QString::fromUtf8(m_texts.data() + start, qsizetype(m_fieldEnd[field] - start));
+    const QByteArrayView utf8(m_texts.data() + start, qsizetype(m_fieldEnd[field] - start));
+    // Converted into the caller's own string, which keeps its room: reading field after field
+    // into one string needs no new heap string per field.
+    text->resize(utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QChar* end = decoder.appendToBuffer(text->data(), utf8);
+    text->truncate(end - text->constData());
     return true;
 }
 

@@ -36,15 +36,13 @@ bool CListFillDlg::DoStep(int n) {
 
 // A field that cannot be read stops the fill; the connection has already said why.
 bool CListFillDlg::FillRow() {
-    QStringList texts;
-    texts.reserve(Columns().size());
-    for (const QString& column : Columns()) {
-        QString text;
-        if (!m_pDb->GetFieldText(column, text))
+    // The list copies the texts into its own row, so the same strings take the next row's texts
+    // without new heap strings.
+    m_rowTexts.resize(Columns().size());
+    for (int c = 0; c < Columns().size(); ++c)
+        if (!m_pDb->GetFieldText(Columns()[c], m_rowTexts[c]))
             return false;
-        texts.append(text);
-    }
-    m_pList->InsertTopItem(texts);
+    m_pList->InsertTopItem(m_rowTexts);
     m_pDb->MoveNext();
     return true;
 }

@@ -34,4 +34,5 @@ class CListFillDlg : public CProgressDlg {
     CRecordList* m_pList;
     int m_mode;
     int m_idColumn = 11;
+    QStringList m_rowTexts; // the row being filled
 };
