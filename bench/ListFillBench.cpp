@@ -26,11 +26,11 @@ BenchDatabase& Database() {
     return db;
 }
 
+// The shown list both sides fill; made by main, so it goes before the application.
+CRecordList* g_list = nullptr;
+
 CRecordList& List() {
-    static CRecordList list;
-    list.resize(800, 500);
-    list.show();
-    return list;
+    return *g_list;
 }
 
 void PlainSqliteIntoList(benchmark::State& state) {
@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Database();
+    CRecordList list;
+    list.resize(800, 500);
+    list.show();
+    g_list = &list;
     return RunWithRatios(
         argc, argv,
         {{"query and fill of 100,000 rows through CListFillDlg (mirror attached) vs plain SQLite "
