@@ -3,13 +3,14 @@
 // (controls built, mirror refreshed and attached, the first records listed, the window shown),
 // then lists every record through the query panel (a search within the results of "最近客户"
 // with no keyword, which finds all rows) and lets the list paint; it then reports its resident
-// set (VmRSS) and its peak (VmHWM). The start picture and the login are left out: they are
-// fixed-time windows that hold no records. Prints the medians of the runs and their ratio.
+// set (VmRSS), its peak and its private and file-backed parts. The start picture and the login are left out:
+// they are fixed-time windows that hold no records. Prints the medians of the runs and their ratio.
 
 #include "BenchDatabase.h"
 #include "app/MainDlg.h"
 #include "db/SqlConnection.h"
 #include "records/RecordList.h"
+#include "records/RecordListModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +39,9 @@ double StatusBytes(const QByteArray& field) {
     return 0;
 }
 
-// One run in this process on the program folder `dir`: prints "rows rss peak".
+// One run in this process on the program folder `dir`: prints the rows listed and, in bytes, the
+// resident set before the search, then after it: resident set, its peak, its private (anonymous)
+// and file-backed parts, the result set's and the list's own bytes.
 int Measure(const QString& dir) {
     KeepFreedPageCacheMemory(); // as the program does at start
     ProgramInfo::SetProgramDir(dir);
@@ -49,13 +52,16 @@ int Measure(const QString& dir) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    const double before = StatusBytes("VmRSS");
     auto* panel = window.findChild<QWidget*>("m_findPanel");
     panel->findChild<QPushButton*>("m_buttonRecent")->click();
     panel->findChild<QCheckBox*>("m_chkWithin")->click();
     panel->findChild<QPushButton*>("m_buttonQuery")->click();
     QTest::qWait(500);
-    std::printf("%d %.0f %.0f\n", window.findChild<CRecordList*>()->GetItemCount(), StatusBytes("VmRSS"),
-                StatusBytes("VmHWM"));
+    const CRecordList* list = window.findChild<CRecordList*>();
+    std::printf("%d %.0f %.0f %.0f %.0f %.0f %zu %zu\n", list->GetItemCount(), before, StatusBytes("VmRSS"),
+                StatusBytes("VmHWM"), StatusBytes("RssAnon"), StatusBytes("RssFile"),
+                window.m_db.RecordsetMemoryBytes(), list->Model()->MemoryBytes());
     return 0;
 }
 
@@ -73,25 +79,32 @@ int main(int argc, char** argv) {
         return Measure(QString::fromLocal8Bit(argv[2]));
     BenchDatabase database(kRecords);
     const double fileBytes = double(QFileInfo(database.DbPath()).size());
-    std::vector<double> rss;
-    std::vector<double> peak;
+    const char* const names[] = {"RSS before the search",
+                                 "RSS",
+                                 "peak RSS",
+                                 "private (anonymous) RSS",
+                                 "file-backed RSS (libraries, fonts)",
+                                 "result set",
+                                 "list"};
+    std::vector<std::vector<double>> figures(std::size(names));
     for (int run = 0; run < kRuns; ++run) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--measure", database.ProgramDir()});
         child.waitForFinished(-1);
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 3) {
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 1 + qsizetype(std::size(names)) || fields[0].toInt() != kRecords) {
             std::printf("run %d failed: %s\n", run, child.readAllStandardError().constData());
             return 1;
         }
-        std::printf("run %d: %s rows, RSS %.1f MB, peak %.1f MB\n", run, figures[0].constData(),
-                    figures[1].toDouble() / 1e6, figures[2].toDouble() / 1e6);
-        rss.push_back(figures[1].toDouble());
-        peak.push_back(figures[2].toDouble());
+        for (size_t i = 0; i < std::size(names); ++i)
+            figures[i].push_back(fields[qsizetype(i) + 1].toDouble());
     }
-    std::printf("database file %.1f MB; median RSS %.1f MB, median peak %.1f MB\n", fileBytes / 1e6,
-                Median(rss) / 1e6, Median(peak) / 1e6);
-    std::printf("RATIO RSS with 100,000 records listed vs the database file: %.3f (peak %.3f)\n",
-                Median(rss) / fileBytes, Median(peak) / fileBytes);
+    std::printf("database file %.1f MB, %d records listed; medians of %d runs:\n", fileBytes / 1e6, kRecords,
+                kRuns);
+    for (size_t i = 0; i < std::size(names); ++i)
+        std::printf("  %-36s %7.1f MB  %5.2f x the file\n", names[i], Median(figures[i]) / 1e6,
+                    Median(figures[i]) / fileBytes);
+    std::printf("RATIO RSS with 100,000 records listed vs the database file: %.3f (private part %.3f)\n",
+                Median(figures[1]) / fileBytes, Median(figures[3]) / fileBytes);
     return 0;
 }
