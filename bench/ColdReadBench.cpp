@@ -9,7 +9,8 @@
 //     given the derived key, so it derives nothing either).
 // Connections are opened again and again in one process, as in the program, which lets the
 // allocator keep the freed memory of the page cache before (KeepFreedPageCacheMemory).
-// Nothing here has a fixed delay. Ratios are of the medians of the repetitions.
+// Nothing here has a fixed delay. Ratios are of the medians of the repetitions; for the shell
+// only the wall-clock ratio applies (the shell's CPU time is spent in its own process).
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"

@@ -9,6 +9,7 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "db/Sqlite.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
@@ -45,7 +46,7 @@ void PlainSqliteIntoList(benchmark::State& state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
         if (fields.empty())
-            fields = ColumnPositions(stmt, CListFillDlg::Columns());
+            fields = ColumnPositions(stmt, CustomerTable::ColumnNames());
         list.Model()->BeginBatch();
         QStringList texts;
         while (sqlite3_step(stmt) == SQLITE_ROW) {

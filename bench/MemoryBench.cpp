@@ -61,7 +61,7 @@ int Measure(const QString& dir) {
     const CRecordList* list = window.findChild<CRecordList*>();
     std::printf("%d %.0f %.0f %.0f %.0f %.0f %zu %zu\n", list->GetItemCount(), before, StatusBytes("VmRSS"),
                 StatusBytes("VmHWM"), StatusBytes("RssAnon"), StatusBytes("RssFile"),
-                window.m_db.RecordsetMemoryBytes(), list->Model()->MemoryBytes());
+                window.Database().RecordsetMemoryBytes(), list->Model()->MemoryBytes());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "db/CustomerTable.h"
 #include "db/RawKeyCache.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
@@ -70,6 +71,7 @@ int CAccessDb::Close() {
     m_recordsetOpen = 0;
     m_connection.reset();
     m_mirrorConnection.reset();
+    m_password.clear();
     m_dbOpen = 0;
     return 1;
 }
@@ -231,11 +233,11 @@ QString DatabasePassword() {
 }
 
 QString MainDatabasePath() {
-    return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/dbo/mydbo.mdb");
+    return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/" + DataFiles::kDatabase);
 }
 
 int EnsureConnection(CAccessDb& db) {
-    return db.m_dbOpen ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
+    return db.DbOpen() ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
 }
 
 void PrefetchDatabaseKey() {

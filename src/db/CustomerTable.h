@@ -61,6 +61,8 @@ inline const QStringList& StoredColumnNames() {
 namespace DataFiles {
 inline const QString kDatabase = QStringLiteral("dbo/mydbo.mdb");
 inline const QString kMirrorFileName = QStringLiteral("资料同步.gmd");
+// The mirror folder a new database starts with.
+inline const QString kMirrorFolder = QStringLiteral("mirror");
 // Beside the database: written when a run ends with every write in the mirror too (see
 // MirrorMarker).
 inline const QString kMirrorMarkerFileName = QStringLiteral("mirror-in-step");

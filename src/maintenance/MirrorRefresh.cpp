@@ -55,7 +55,7 @@ int MirrorRefresh::RefreshMirror() {
     // the folder read once holds after a copy.
     m_db.AttachMirror({});
     QString mirrorPath;
-    if (m_db.m_dbOpen || OpenMainDatabase() == 1)
+    if (m_db.DbOpen() || OpenMainDatabase() == 1)
         ReadMirrorPath(mirrorPath);
     if (MirrorOutOfDate(mainPath, mirrorPath)) {
         if (!mirrorPath.isEmpty() && !DatabaseCheck::PassesQuickCheck(mainPath, DatabasePassword())) {
@@ -74,14 +74,14 @@ bool MirrorRefresh::MirrorOutOfDate(const QString& mainPath, const QString& mirr
     if (mainLength < 0 || mirrorLength < 0 || mainLength != mirrorLength)
         return true;
     // Equal lengths say nothing about a mirror that missed writes or holds other data.
-    return m_db.m_mirrorInStep != mirrorPath ||
+    return m_db.MirrorInStep() != mirrorPath ||
            !DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword());
 }
 
 void MirrorRefresh::CopyToMirror(const QString& mainPath, const QString& mirrorPath) {
     switch (ReplaceFileWithProgress("正在创建同步数据库...", mainPath, mirrorPath, m_owner)) {
     case FileCopyResult::Copied:
-        m_db.m_mirrorInStep = mirrorPath;
+        m_db.SetMirrorInStep(mirrorPath);
         break;
     case FileCopyResult::SourceUnreadable:
         Inform("读源数据库失败！");
@@ -105,7 +105,7 @@ void MirrorRefresh::ReportDamagedDatabase(const QString& mirrorPath) {
 
 // The end of every refresh: the connection open with the mirror it is to hold.
 int MirrorRefresh::OpenWithMirror(const QString& mirrorPath) {
-    if (m_db.m_dbOpen)
+    if (m_db.DbOpen())
         return m_db.AttachMirror(mirrorPath);
     m_db.SetMirrorPath(mirrorPath);
     return OpenMainDatabase();

@@ -1,8 +1,14 @@
 #include "records/ListFillDlg.h"
 
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
+
+namespace {
+const QString kDeleteStatement =
+    "DELETE FROM " + CustomerTable::kTable + " WHERE " + CustomerTable::kIdColumn + " = ?";
+}
 
 CListFillDlg::CListFillDlg(int mode, CAccessDb* db, CRecordList* list, QWidget* parent, int startDelayMs)
     : CProgressDlg(mode == LISTFILL_DELETE ? "正在删除记录..." : "正在读入数据...", startDelayMs, parent),
@@ -20,13 +26,6 @@ CListFillDlg::~CListFillDlg() {
         m_pList->Model()->EndBatch();
 }
 
-const QStringList& CListFillDlg::Columns() {
-    static const QStringList columns = {
-        "新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "小姐名字", "生日",
-        "套系金额", "套系名称", "备注",     "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
-    return columns;
-}
-
 bool CListFillDlg::DoStep(int n) {
     for (int i = 0; i < n; ++i)
         if (!(m_mode == LISTFILL_DELETE ? DeleteFirstSelectedRow() : FillRow()))
@@ -38,9 +37,9 @@ bool CListFillDlg::DoStep(int n) {
 bool CListFillDlg::FillRow() {
     // The list copies the texts into its own row, so the same strings take the next row's texts
     // without new heap strings.
-    m_rowTexts.resize(Columns().size());
-    for (int c = 0; c < Columns().size(); ++c)
-        if (!m_pDb->GetFieldText(Columns()[c], m_rowTexts[c]))
+    m_rowTexts.resize(CustomerTable::ColumnNames().size());
+    for (int c = 0; c < CustomerTable::ColumnNames().size(); ++c)
+        if (!m_pDb->GetFieldText(CustomerTable::ColumnNames()[c], m_rowTexts[c]))
             return false;
     m_pList->InsertTopItem(m_rowTexts);
     m_pDb->MoveNext();
@@ -53,7 +52,7 @@ bool CListFillDlg::DeleteFirstSelectedRow() {
     if (selected.isEmpty())
         return false;
     const int row = selected.first();
-    if (!m_pDb->Execute("DELETE FROM 列表 WHERE 编号 = ?", {m_pList->GetItemText(row, m_idColumn)}))
+    if (!m_pDb->Execute(kDeleteStatement, {m_pList->GetItemText(row, CustomerTable::COL_ID)}))
         return false;
     m_pList->DeleteItem(row);
     return true;

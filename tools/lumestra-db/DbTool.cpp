@@ -55,7 +55,7 @@ bool OpensWith(const QString& path, const QString& password) {
 } // namespace
 
 QString DbTool::DatabasePathIn(const QString& programDir) {
-    return QDir(programDir).absoluteFilePath("dbo/mydbo.mdb");
+    return QDir(programDir).absoluteFilePath(DataFiles::kDatabase);
 }
 
 int DbTool::Create(const QString& programDir, const QString& userName, const QString& passwordFile) {
@@ -72,7 +72,7 @@ int DbTool::Create(const QString& programDir, const QString& userName, const QSt
     // Counted as the login counts it: a Chinese character is two bytes.
     if (password->isEmpty() || TextCodec::Gb18030Length(*password) > kMaxPasswordBytes)
         return Fail("The first user's password must be 1 to 10 bytes long (a Chinese character counts two).");
-    const QString mirrorFolder = QDir(programDir).absoluteFilePath("mirror");
+    const QString mirrorFolder = QDir(programDir).absoluteFilePath(DataFiles::kMirrorFolder);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QDir().mkpath(mirrorFolder))
         return Fail("Cannot create the folders under " + programDir);
 
