@@ -2,11 +2,17 @@
 
 #include "DbTool.h"
 #include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
+#include "db/CustomerTable.h"
+#include "db/SqlConnection.h"
+#include "db/Sqlite.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <stdexcept>
+#include <vector>
 
 // A program folder in a temporary directory with the delivered database and `records` seeded
 // customer records, made once per benchmark program.
@@ -24,7 +30,42 @@ class BenchDatabase {
     }
     QString ProgramDir() const { return m_dir.path(); }
     QString DbPath() const { return DbTool::DatabasePathIn(m_dir.path()); }
+    // The mirror file in the delivered mirror folder, a copy of the database as the program's
+    // start-up makes it; the program runs with it attached.
+    QString MirrorPath() const {
+        const QString mirror = m_dir.filePath("mirror/" + DataFiles::kMirrorFileName);
+        if (!QFile::exists(mirror) && !QFile::copy(DbPath(), mirror))
+            throw std::runtime_error("cannot copy the database to the mirror folder");
+        return mirror;
+    }
+    // The database on the plain SQLite API with the program's page size and page cache: the
+    // baseline side of a benchmark. The caller closes it.
+    sqlite3* OpenPlain() const {
+        sqlite3* db = nullptr;
+        const QByteArray key = DatabasePassword().toUtf8();
+        if (sqlite3_open_v2(DbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK ||
+            sqlite3_exec(db,
+                         QString("PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -%1")
+                             .arg(SqlConnection::kPageCacheKib)
+                             .toUtf8()
+                             .constData(),
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open the bench database on the plain API");
+        return db;
+    }
 
   private:
     QTemporaryDir m_dir;
 };
+
+// The positions of the columns `names` among a statement's result columns, in the order of `names`.
+inline std::vector<int> ColumnPositions(sqlite3_stmt* stmt, const QStringList& names) {
+    std::vector<int> positions;
+    for (const QString& name : names)
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            if (name == QString::fromUtf8(sqlite3_column_name(stmt, c)))
+                positions.push_back(c);
+    return positions;
+}

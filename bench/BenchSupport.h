@@ -10,22 +10,29 @@
 
 // Runs the registered benchmarks and then prints each named ratio of two benchmarks' mean
 // time per iteration (or of their medians, named "<benchmark>_median", over repetitions),
-// measured side by side in this run.
+// measured side by side in this run: by wall-clock time and by the process's CPU time (the
+// steadier of the two on a machine shared with other work; the work measured runs on one thread).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
                 m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_cpuSeconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    double Time(const std::string& name) const {
-        auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0 : it->second;
-    }
+    double Time(const std::string& name) const { return Find(m_seconds, name); }
+    double CpuTime(const std::string& name) const { return Find(m_cpuSeconds, name); }
 
   private:
+    static double Find(const std::map<std::string, double>& times, const std::string& name) {
+        auto it = times.find(name);
+        return it == times.end() ? 0 : it->second;
+    }
+
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
 };
 
 inline int
@@ -36,8 +43,10 @@ RunWithRatios(int argc, char** argv,
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [label, pair] : ratios) {
         const double base = reporter.Time(pair.second);
-        if (base > 0)
-            std::printf("RATIO %s: %.3f  (%s / %s)\n", label.c_str(), reporter.Time(pair.first) / base,
+        const double cpuBase = reporter.CpuTime(pair.second);
+        if (base > 0 && cpuBase > 0)
+            std::printf("RATIO %s: %.3f, cpu %.3f  (%s / %s)\n", label.c_str(),
+                        reporter.Time(pair.first) / base, reporter.CpuTime(pair.first) / cpuBase,
                         pair.first.c_str(), pair.second.c_str());
     }
     benchmark::Shutdown();

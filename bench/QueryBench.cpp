@@ -135,7 +135,9 @@ void SecondSearchThroughAccessDb(benchmark::State& state) {
 void SecondSearchPlainUnencrypted(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(PlainCopyPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 QString("PRAGMA cache_size = -%1").arg(SqlConnection::kPageCacheKib).toUtf8().constData(),
+                 nullptr, nullptr, nullptr);
     const QueryStatement second = AddressSearch(kSecondKeyword);
     const QByteArray sql = second.sql.toUtf8();
     const QByteArray pattern = second.params.at(0).toUtf8();

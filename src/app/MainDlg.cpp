@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace {
 
 const char* const kSortTexts[CMainDlg::kSortItems] = {"新郎姓名", "新娘姓名", "联系电话", "家庭地址",
@@ -167,9 +169,15 @@ bool CMainDlg::OnInitDialog() {
     CStartDlg start(m_startPictureMs);
     start.Prepare();
     RefreshMirror();
-    connect(&start, &CStartDlg::Shown, this, &CMainDlg::CreateControls);
+    bool pictureShown = false;
+    const auto onShown = [this, &pictureShown] {
+        if (!std::exchange(pictureShown, true))
+            emit StartPictureShown();
+        CreateControls();
+    };
+    connect(&start, &CStartDlg::Shown, this, onShown);
     start.exec();
-    CreateControls(); // in case the picture ended before it painted
+    onShown(); // in case the picture ended before it painted
     CLoginDlg login;
     if (login.exec() != QDialog::Accepted)
         return false;

@@ -78,6 +78,10 @@ class CMainDlg : public QDialog {
     bool LayoutReady() const { return m_layoutReady != 0; }
     AutoBackup* AutomaticBackups() const { return m_autoBackup; }
 
+  signals:
+    // The start picture is on the screen; the controls are built right after this.
+    void StartPictureShown();
+
   public slots:
     void accept() override;
     void reject() override;

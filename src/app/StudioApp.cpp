@@ -23,8 +23,14 @@ bool CStudioApp::InitInstance() {
     QObject::connect(m_hMutex.get(), &SingleInstance::ActivationRequested, [this] { BringUpMainWindow(); });
     m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
     m_looks = std::make_unique<Looks>(m_networkKeyPresent == 1);
-    m_looks->Apply();
     CMainDlg mainWindow;
+    // The style sheet of the first look is set once the start picture is on the screen: the
+    // picture does not wait for it, and the main window's controls, built after it, are styled
+    // once. The second look's plugin is loaded at once, so its message comes before anything.
+    if (m_networkKeyPresent == 1)
+        QObject::connect(&mainWindow, &CMainDlg::StartPictureShown, [this] { m_looks->Apply(); });
+    else
+        m_looks->Apply();
     RunMainWindow(mainWindow);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "app/StudioApp.h"
 #include "common/MessageBoxes.h"
 #include "db/AccessDb.h"
+#include "db/SqlConnection.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     // Taken before anything could start another program, so that none inherits the password.
     TakeDatabasePassword();
     PrefetchDatabaseKey();
+    KeepFreedPageCacheMemory();
     QApplication app(argc, argv);
     MessageBoxes::Install();
     app.setWindowIcon(QIcon(":/images/lumestra.png"));

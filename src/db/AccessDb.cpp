@@ -33,15 +33,22 @@ int CAccessDb::Open(const QString& path, const QString& password) {
     m_connection = std::make_unique<SqlConnection>();
     if (!OpenConnection(*m_connection, path, password))
         return 0;
-    if (MirrorAttached()) {
-        m_mirrorConnection = std::make_unique<SqlConnection>();
-        if (!OpenConnection(*m_mirrorConnection, m_mirrorPath, password)) {
-            Close();
-            return 0;
-        }
-    }
     m_dbPath = path;
+    m_password = password;
     m_dbOpen = 1;
+    return AttachMirror(m_mirrorPath);
+}
+
+int CAccessDb::AttachMirror(const QString& path) {
+    m_mirrorConnection.reset();
+    SetMirrorPath(path);
+    if (!m_dbOpen || !MirrorAttached())
+        return 1;
+    m_mirrorConnection = std::make_unique<SqlConnection>();
+    if (!OpenConnection(*m_mirrorConnection, m_mirrorPath, m_password)) {
+        Close();
+        return 0;
+    }
     return 1;
 }
 
@@ -64,6 +71,7 @@ int CAccessDb::Close() {
     m_recordsetOpen = 0;
     m_connection.reset();
     m_mirrorConnection.reset();
+    m_password.clear();
     m_dbOpen = 0;
     return 1;
 }

@@ -36,6 +36,10 @@ class CAccessDb {
     long GetFieldInt(const QString& name);
     int GetRecordCount() const;
     void SetMirrorPath(const QString& path);
+    // Sets the mirror path and, while the customer database is open, opens that mirror beside it
+    // (an empty path leaves the mirror out). 1 when done; 0 when the mirror does not open, which
+    // has been reported and leaves the connection closed, as a failed Open does.
+    int AttachMirror(const QString& path);
     static QString GetProgramDir();
 
     bool MirrorAttached() const { return !m_mirrorPath.isEmpty(); }
@@ -63,6 +67,7 @@ class CAccessDb {
     std::unique_ptr<SqlConnection> m_mirrorConnection;
     QString m_mirrorPath;
     QString m_dbPath;
+    QString m_password; // of the open customer database, for the mirror attached to it
     int m_dbOpen = 0;
     int m_recordsetOpen = 0;
     QString m_mirrorInStep;

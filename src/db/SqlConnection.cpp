@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <malloc.h>
+
 SqlConnection::~SqlConnection() {
     Close();
 }
@@ -59,10 +61,12 @@ bool SqlConnection::Configure(const QByteArray& key) {
     sqlite3_busy_handler(m_db, &SqlConnection::WaitWhileBusy, nullptr);
     if (!StoredDate::RegisterFunctions(m_db))
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    // Reading the schema proves the password; a large page cache keeps the whole database
-    // decrypted in memory so repeated searches do not decrypt the file again. The default
-    // rollback journal keeps every committed change in the database file itself.
-    return ExecuteNative("SELECT count(*) FROM sqlite_master; PRAGMA cache_size = -262144;");
+    // Reading the schema proves the password. The page cache holds a studio's whole database
+    // decrypted (100,000 records take 20 MB), so repeated searches do not decrypt the file again;
+    // it takes memory only for the pages read, and a larger one costs a cold read no more. The
+    // default rollback journal keeps every committed change in the database file itself.
+    return ExecuteNative(
+        QString("SELECT count(*) FROM sqlite_master; PRAGMA cache_size = -%1;").arg(kPageCacheKib));
 }
 
 // Another connection holds the file only briefly (a background backup's step, a save): a retry
@@ -142,4 +146,8 @@ bool SqlConnection::ProbeWrite() {
 bool SqlConnection::SetError(const QString& error) {
     m_error = error;
     return false;
+}
+
+void KeepFreedPageCacheMemory() {
+    mallopt(M_TRIM_THRESHOLD, 2 * SqlConnection::kPageCacheKib * 1024);
 }

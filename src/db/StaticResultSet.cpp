@@ -4,6 +4,11 @@
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 const char* const kNoCurrentRow = "Either BOF or EOF is True, or the current record has been deleted. "
@@ -81,17 +86,12 @@ bool StaticResultSet::Load(const QString& sql, const QStringList& params) {
         m_columns.append(QString::fromUtf8(sqlite3_column_name(s, c)));
     while (stmt.Step()) {
         m_rowids.push_back(sqlite3_column_int64(s, 0));
-        m_rowStart.push_back(std::uint32_t(m_texts.size()));
-        for (int c = 1; c < columns; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-            m_texts.append(text ? text : "", size_t(sqlite3_column_bytes(s, c)));
-            m_fieldEnd.push_back(std::uint32_t(m_texts.size()));
-        }
+        AddRowPlaces();
+        StoreRow(RecordCount() - 1, s, 1);
     }
     if (stmt.Failed())
         return Fail(stmt.Error());
-    m_texts.shrink_to_fit();
-    m_rowStart.shrink_to_fit();
+    m_rowText.shrink_to_fit();
     m_fieldEnd.shrink_to_fit();
     m_rowids.shrink_to_fit();
     m_pos = 0;
@@ -117,8 +117,15 @@ bool StaticResultSet::FieldText(const QString& name, QString* text) const {
     if (c < 0 || !RequireCurrentRow())
         return false;
     const size_t field = size_t(m_pos) * size_t(m_columns.size()) + size_t(c);
-    const size_t start = c == 0 ? m_rowStart[size_t(m_pos)] : m_fieldEnd[field - 1];
-    *text = QString::fromUtf8(m_texts.data() + start, qsizetype(m_fieldEnd[field] - start));
+    const size_t start = c == 0 ? 0 : m_fieldEnd[field - 1];
+    const QByteArrayView utf8(m_rowText[size_t(m_pos)] + start, qsizetype(m_fieldEnd[field] - start));
+    // Converted into the caller's own string, which keeps its room: reading field after field
+    // into one string needs no new heap string per field.
+    text->resize(utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar* end = decoder.appendToBuffer(text->data(), utf8);
+    text->truncate(end - text->constData());
     return true;
 }
 
@@ -129,8 +136,7 @@ bool StaticResultSet::AddNew(const QStringList& names, const QStringList& values
     if (!added)
         return false;
     m_rowids.push_back(*added);
-    m_rowStart.push_back(std::uint32_t(m_texts.size()));
-    m_fieldEnd.insert(m_fieldEnd.end(), size_t(m_columns.size()), std::uint32_t(m_texts.size()));
+    AddRowPlaces();
     m_pos = RecordCount() - 1;
     return Reload(m_rowids.back(), m_pos);
 }
@@ -152,13 +158,46 @@ bool StaticResultSet::Reload(std::int64_t rowid, int row) {
         QString("SELECT %1 FROM %2 WHERE _rowid_=?").arg(columns.join(','), QuoteName(m_table)));
     if (!stmt.Bind({QString::number(rowid)}) || !stmt.Step())
         return Fail(stmt.Failed() ? stmt.Error() : QString(kNoCurrentRow));
-    m_rowStart[size_t(row)] = std::uint32_t(m_texts.size());
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), c));
-        m_texts.append(text ? text : "", size_t(sqlite3_column_bytes(stmt.Handle(), c)));
-        m_fieldEnd[size_t(row) * size_t(m_columns.size()) + size_t(c)] = std::uint32_t(m_texts.size());
-    }
+    StoreRow(row, stmt.Handle(), 0);
     return true;
+}
+
+void StaticResultSet::AddRowPlaces() {
+    m_rowText.push_back(nullptr);
+    m_fieldEnd.insert(m_fieldEnd.end(), size_t(m_columns.size()), 0);
+}
+
+void StaticResultSet::StoreRow(int row, sqlite3_stmt* stmt, int firstColumn) {
+    const size_t columns = size_t(m_columns.size());
+    std::uint32_t* ends = m_fieldEnd.data() + size_t(row) * columns;
+    m_fieldTexts.resize(columns);
+    std::uint32_t length = 0;
+    for (size_t c = 0; c < columns; ++c) {
+        m_fieldTexts[c] = reinterpret_cast<const char*>(sqlite3_column_text(stmt, firstColumn + int(c)));
+        length += std::uint32_t(sqlite3_column_bytes(stmt, firstColumn + int(c)));
+        ends[c] = length;
+    }
+    char* text = TextSpace(length);
+    for (size_t c = 0; c < columns; ++c) {
+        const std::uint32_t start = c == 0 ? 0 : ends[c - 1];
+        if (ends[c] > start)
+            std::memcpy(text + start, m_fieldTexts[c], ends[c] - start);
+    }
+    m_rowText[size_t(row)] = text;
+}
+
+char* StaticResultSet::TextSpace(size_t bytes) {
+    if (m_blocks.empty() || m_blockFree < bytes) {
+        const size_t size = std::max(bytes, kBlockBytes);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_blockBytes += size;
+        m_blockFree = size;
+        m_blockNext = m_blocks.back().get();
+    }
+    char* space = m_blockNext;
+    m_blockNext += bytes;
+    m_blockFree -= bytes;
+    return space;
 }
 
 int StaticResultSet::FieldIndex(const QString& name) const {
@@ -184,6 +223,6 @@ bool StaticResultSet::Fail(const QString& error) const {
 }
 
 size_t StaticResultSet::MemoryBytes() const {
-    return m_texts.capacity() + m_rowStart.capacity() * sizeof(std::uint32_t) +
+    return m_blockBytes + m_blocks.capacity() * sizeof(m_blocks[0]) + m_rowText.capacity() * sizeof(char*) +
            m_fieldEnd.capacity() * sizeof(std::uint32_t) + m_rowids.capacity() * sizeof(std::int64_t);
 }

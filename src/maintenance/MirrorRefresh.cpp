@@ -31,8 +31,11 @@ int MirrorRefresh::OpenMainDatabase() {
 
 int MirrorRefresh::GetMirrorPath(QString& path) {
     path.clear();
-    if (OpenMainDatabase() != 1)
-        return 0;
+    return OpenMainDatabase() == 1 ? ReadMirrorPath(path) : 0;
+}
+
+int MirrorRefresh::ReadMirrorPath(QString& path) {
+    path.clear();
     // An engine error has been shown by the connection already; it counts as no stored folder.
     QString folder;
     const bool found = m_db.OpenRecordset("SELECT * FROM 系统设置") == 1 && m_db.GetRecordCount() > 0 &&
@@ -46,11 +49,14 @@ int MirrorRefresh::GetMirrorPath(QString& path) {
 
 int MirrorRefresh::RefreshMirror() {
     const QString mainPath = MainDatabasePath();
-    // The mirror is what the refresh judges, so it is not opened to find its own name.
-    m_db.Close();
-    m_db.SetMirrorPath({});
+    // The mirror is what the refresh judges, so it is let go first. The customer database gives
+    // the stored folder on the connection already open (start-up has just opened it): the
+    // refresh opens the database only when it is closed. Copying the file changes no setting, so
+    // the folder read once holds after a copy.
+    m_db.AttachMirror({});
     QString mirrorPath;
-    GetMirrorPath(mirrorPath);
+    if (m_db.DbOpen() || OpenMainDatabase() == 1)
+        ReadMirrorPath(mirrorPath);
     if (MirrorOutOfDate(mainPath, mirrorPath)) {
         if (!mirrorPath.isEmpty() && !DatabaseCheck::PassesQuickCheck(mainPath, DatabasePassword())) {
             // The mirror may hold the last good copy: it is neither replaced nor written to.
@@ -59,7 +65,6 @@ int MirrorRefresh::RefreshMirror() {
         }
         CopyToMirror(mainPath, mirrorPath);
     }
-    GetMirrorPath(mirrorPath);
     return OpenWithMirror(mirrorPath);
 }
 
@@ -98,9 +103,10 @@ void MirrorRefresh::ReportDamagedDatabase(const QString& mirrorPath) {
                          {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
 }
 
-// The end of every refresh: the connection opened again with the mirror it is to hold.
+// The end of every refresh: the connection open with the mirror it is to hold.
 int MirrorRefresh::OpenWithMirror(const QString& mirrorPath) {
-    m_db.Close();
+    if (m_db.DbOpen())
+        return m_db.AttachMirror(mirrorPath);
     m_db.SetMirrorPath(mirrorPath);
     return OpenMainDatabase();
 }

@@ -23,6 +23,8 @@ class MirrorRefresh {
     int RefreshMirror();
 
   private:
+    // GetMirrorPath on the connection as it is open.
+    int ReadMirrorPath(QString& path);
     bool MirrorOutOfDate(const QString& mainPath, const QString& mirrorPath) const;
     void CopyToMirror(const QString& mainPath, const QString& mirrorPath);
     void ReportDamagedDatabase(const QString& mirrorPath);

@@ -35,15 +35,13 @@ bool CListFillDlg::DoStep(int n) {
 
 // A field that cannot be read stops the fill; the connection has already said why.
 bool CListFillDlg::FillRow() {
-    QStringList texts;
-    texts.reserve(CustomerTable::ColumnNames().size());
-    for (const QString& column : CustomerTable::ColumnNames()) {
-        QString text;
-        if (!m_pDb->GetFieldText(column, text))
+    // The list copies the texts into its own row, so the same strings take the next row's texts
+    // without new heap strings.
+    m_rowTexts.resize(CustomerTable::ColumnNames().size());
+    for (int c = 0; c < CustomerTable::ColumnNames().size(); ++c)
+        if (!m_pDb->GetFieldText(CustomerTable::ColumnNames()[c], m_rowTexts[c]))
             return false;
-        texts.append(text);
-    }
-    m_pList->InsertTopItem(texts);
+    m_pList->InsertTopItem(m_rowTexts);
     m_pDb->MoveNext();
     return true;
 }

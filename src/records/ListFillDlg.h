@@ -30,4 +30,5 @@ class CListFillDlg : public CProgressDlg {
     CAccessDb* m_pDb;
     CRecordList* m_pList;
     int m_mode;
+    QStringList m_rowTexts; // the row being filled
 };

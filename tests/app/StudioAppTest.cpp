@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "support/ModalHelper.h"
 #include "support/PasswordSetting.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "users/DateTimeSettings.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -74,6 +76,49 @@ TEST_F(StudioAppRun, AfterARunThatDidNotEndCleanlyTheMirrorIsCopiedAfresh) {
 
     EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
     EXPECT_EQ(ReadAll(MarkerPath()), db.MirrorPath().toUtf8());
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Notes the application's style sheet when the start picture's window is shown.
+class SheetAtStartPicture : public QObject {
+  public:
+    SheetAtStartPicture() { qApp->installEventFilter(this); }
+    ~SheetAtStartPicture() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<CStartDlg*>(watched))
+            sheets.append(qApp->styleSheet());
+        return false;
+    }
+    QStringList sheets;
+};
+
+// The start picture does not wait for the first look's style sheet: the sheet is set once the
+// picture is on the screen, and the login already has it.
+TEST(StudioApp, TheStyleSheetIsSetAfterTheStartPictureShows) {
+    TestDatabase db;
+    MessageRecorder messages;
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().toUtf8());
+    const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    SheetAtStartPicture atPicture;
+    QString sheetAtLogin;
+    WhenModal<CStartDlg>([](CStartDlg* start) {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !qApp->styleSheet().isEmpty(); }));
+        QTest::keyClick(start, Qt::Key_Return);
+    });
+    WhenModal<CLoginDlg>([&](CLoginDlg* login) {
+        sheetAtLogin = qApp->styleSheet();
+        login->findChild<QPushButton*>("m_buttonExit")->click();
+    });
+    CStudioApp studio;
+
+    EXPECT_FALSE(studio.InitInstance());
+    studio.ExitInstance();
+
+    EXPECT_EQ(atPicture.sheets, QStringList{QString()});
+    EXPECT_TRUE(sheetAtLogin.contains("QPushButton")) << sheetAtLogin.left(200).toStdString();
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 

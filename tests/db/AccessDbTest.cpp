@@ -92,6 +92,33 @@ TEST_F(AccessDbTest, ReopenUsesTheMirrorPathInForceAtTheCall) {
     EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
 }
 
+// The customer database stays open while a mirror is let go and attached again: writes reach
+// exactly the mirror attached at the time, and a mirror that does not open closes the connection
+// as a failed open does.
+TEST_F(AccessDbTest, AMirrorIsAttachedToTheOpenConnection) {
+    AddRecords({"甲", "乙"});
+    db.CopyToMirror();
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
+
+    ASSERT_EQ(access.AttachMirror(db.MirrorPath()), 1);
+    EXPECT_EQ(access.RecordsetOpen(), 1);
+    EXPECT_EQ(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {"1"}), 1);
+    EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"乙"});
+
+    ASSERT_EQ(access.AttachMirror({}), 1);
+    EXPECT_FALSE(access.MirrorAttached());
+    EXPECT_EQ(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {"2"}), 1);
+    EXPECT_EQ(Grooms(db.DbPath()), QStringList{});
+    EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"乙"});
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    EXPECT_EQ(access.AttachMirror(db.ProgramDir() + "/missing.gmd"), 0);
+    EXPECT_EQ(messages.messages, QList<Message>{OpenMessage("没有找到数据库!")});
+    EXPECT_EQ(access.DbOpen(), 0);
+    EXPECT_EQ(access.MirrorPath(), db.ProgramDir() + "/missing.gmd");
+}
+
 TEST_F(AccessDbTest, StepsAcrossBothEnds) {
     AddRecords({"甲", "乙"});
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
