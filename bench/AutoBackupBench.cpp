@@ -4,13 +4,16 @@
 // connection, committed to the file as the record editor's save is. Saves come every 20 ms; the
 // pause between them is outside the measured time. Reported per run: the median and the slowest
 // save, and how many backups finished meanwhile (a save makes the backup start its copy again,
-// so few finish while saves come this fast); and one copy's time with no saves.
+// so few finish while saves come this fast). And one copy with no saves, of that database and of
+// one of 100 MB of short records: its time, and how long its last step held the database (the copy
+// of the last pages and the count of the records, which the stream of saves never lets happen).
 #include "BenchSupport.h"
 #include "LargeDatabase.h"
 #include "db/OnlineBackup.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -84,21 +87,53 @@ void Saves(benchmark::State& state) {
         state.counters["backups_done"] = backups->Finished();
 }
 
+// 100 MB of short records (about 400,000): their count, made under the last step's lock, has
+// many pages to walk.
+BenchDatabase& ManyRecordsDatabase() {
+    static BenchDatabase db = [] {
+        BenchDatabase grown(1000);
+        while (QFileInfo(grown.DbPath()).size() < 100 * 1024 * 1024) {
+            SqlConnection connection;
+            if (!connection.Open(grown.DbPath(), DatabasePassword()) ||
+                !connection.ExecuteNative(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                    "INSERT INTO 列表 (家庭地址, 备注) SELECT hex(randomblob(40)), hex(randomblob(60)) FROM "
+                    "n"))
+                throw std::runtime_error("cannot grow the bench database");
+        }
+        return grown;
+    }();
+    return db;
+}
+
 // One copy with nothing else going on: how long saves must leave the database alone for a copy to
-// finish.
+// finish, and how long its last step (copy and count) held the database, which is the longest a
+// save waits for it.
 void CopyAlone(benchmark::State& state) {
+    const QString database =
+        state.range(0) == 1 ? ManyRecordsDatabase().DbPath() : HundredMegabyteDatabase().DbPath();
     QTemporaryDir folder;
+    double lastStepMs = 0;
     for (auto _ : state) {
         const QString target = folder.filePath("copy.gmd");
         QFile::remove(target);
-        if (!OnlineBackup::Copy(HundredMegabyteDatabase().DbPath(), target, DatabasePassword()).copied)
+        const OnlineBackup::Result copy = OnlineBackup::Copy(database, target, DatabasePassword());
+        if (!copy.copied)
             state.SkipWithError("the copy failed");
+        lastStepMs = std::max(lastStepMs, Milliseconds(copy.lastStepHeld));
     }
+    state.counters["last_step_ms"] = lastStepMs;
 }
 
 } // namespace
 
-BENCHMARK(CopyAlone)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyAlone)
+    ->ArgName("many_short_records")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Saves)
     ->ArgName("during_backup")
     ->Arg(0)

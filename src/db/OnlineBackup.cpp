@@ -4,6 +4,8 @@
 #include "db/SqlConnection.h"
 #include "db/Sqlite.h"
 
+#include <QFileInfo>
+
 #include <memory>
 #include <thread>
 
@@ -57,6 +59,7 @@ class Copier {
 
   private:
     int LastStep() {
+        const auto start = std::chrono::steady_clock::now();
         if (!m_source.ExecuteNative("BEGIN; SELECT count(*) FROM sqlite_master;")) {
             m_source.ExecuteNative("ROLLBACK");
             return SQLITE_BUSY;
@@ -69,6 +72,8 @@ class Copier {
                 m_result.error = QString::fromUtf8(sqlite3_errmsg(m_source.Handle()));
         }
         m_source.ExecuteNative("COMMIT");
+        m_result.lastStepHeld =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         return rc;
     }
 
@@ -91,7 +96,11 @@ Result Copy(const QString& sourcePath, const QString& targetPath, const QString&
     Result result;
     SqlConnection source;
     SqlConnection target;
-    if (!source.Open(sourcePath, password)) {
+    // The records are counted under the last step's lock; with every page the copy read still in
+    // this connection's cache the count takes no reads of the file, even beyond the usual cache.
+    const qint64 sourceKib = QFileInfo(sourcePath).size() / 1024 + SqlConnection::kPageCacheKib;
+    if (!source.Open(sourcePath, password) ||
+        !source.ExecuteNative(QString("PRAGMA cache_size = -%1;").arg(sourceKib))) {
         result.error = source.LastError();
         return result;
     }

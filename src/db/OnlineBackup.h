@@ -26,6 +26,8 @@ struct Result {
     QString error;
     // The target's disk filled up.
     bool diskFull = false;
+    // How long the last step held the database (copy and count), the longest a save waited for it.
+    std::chrono::microseconds lastStepHeld{0};
 };
 
 // `targetPath` must not exist yet; on failure it may be left partly written (the caller removes it).
