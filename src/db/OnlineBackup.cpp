@@ -104,9 +104,11 @@ Result Copy(const QString& sourcePath, const QString& targetPath, const QString&
         result.error = source.LastError();
         return result;
     }
-    // The copy is a new file that nothing else uses: no journal is needed while it is written.
+    // The copy is a new file that nothing else uses: no journal is needed while it is written. A
+    // small cache writes the copied pages out as the steps go, rather than all of them in the last
+    // step, while the database is held.
     if (!target.Open(targetPath, password, SqlConnection::Mode::Create) ||
-        !target.ExecuteNative("PRAGMA journal_mode = OFF;")) {
+        !target.ExecuteNative("PRAGMA journal_mode = OFF; PRAGMA cache_size = -256;")) {
         result.error = target.LastError();
         return result;
     }
