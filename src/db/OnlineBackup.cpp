@@ -24,8 +24,8 @@ using BackupHandle = std::unique_ptr<sqlite3_backup, BackupDeleter>;
 // open while the records are counted, so the count belongs to the state the copy holds.
 class Copier {
   public:
-    Copier(SqlConnection& source, sqlite3_backup* backup, const Options& options)
-        : m_source(source), m_backup(backup), m_options(options) {}
+    Copier(SqlConnection& source, sqlite3* target, sqlite3_backup* backup, const Options& options)
+        : m_source(source), m_target(target), m_backup(backup), m_options(options) {}
 
     Result Run() {
         // A step of no pages learns the size of the source without copying anything.
@@ -51,6 +51,9 @@ class Copier {
             if (remaining > lastRemaining && ++restarts > m_options.maxRestarts)
                 return Fail("复制期间数据库一直在被修改");
             lastRemaining = remaining;
+            // The copied pages are written out between steps, while the database is free, so the
+            // last step, which holds it, has few left to write.
+            sqlite3_db_cacheflush(m_target);
             std::this_thread::sleep_for(m_options.pause);
         }
         m_result.diskFull = (rc & 0xff) == SQLITE_FULL;
@@ -84,6 +87,7 @@ class Copier {
     }
 
     SqlConnection& m_source;
+    sqlite3* m_target;
     sqlite3_backup* m_backup;
     const Options& m_options;
     Result m_result;
@@ -104,11 +108,9 @@ Result Copy(const QString& sourcePath, const QString& targetPath, const QString&
         result.error = source.LastError();
         return result;
     }
-    // The copy is a new file that nothing else uses: no journal is needed while it is written. A
-    // small cache writes the copied pages out as the steps go, rather than all of them in the last
-    // step, while the database is held.
+    // The copy is a new file that nothing else uses: no journal is needed while it is written.
     if (!target.Open(targetPath, password, SqlConnection::Mode::Create) ||
-        !target.ExecuteNative("PRAGMA journal_mode = OFF; PRAGMA cache_size = -256;")) {
+        !target.ExecuteNative("PRAGMA journal_mode = OFF;")) {
         result.error = target.LastError();
         return result;
     }
@@ -117,7 +119,7 @@ Result Copy(const QString& sourcePath, const QString& targetPath, const QString&
         result.error = QString::fromUtf8(sqlite3_errmsg(target.Handle()));
         return result;
     }
-    result = Copier(source, backup.get(), options).Run();
+    result = Copier(source, target.Handle(), backup.get(), options).Run();
     const int finished = sqlite3_backup_finish(backup.release());
     if (result.copied && finished != SQLITE_OK) {
         result.copied = false;
