@@ -2,6 +2,7 @@
 
 #include "DbTool.h"
 #include "common/ProgramInfo.h"
+#include "maintenance/DatabaseCreation.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -23,7 +24,7 @@ class BenchDatabase {
         ProgramInfo::SetProgramDir(m_dir.path());
     }
     QString ProgramDir() const { return m_dir.path(); }
-    QString DbPath() const { return DbTool::DatabasePathIn(m_dir.path()); }
+    QString DbPath() const { return DatabaseCreation::DatabasePathIn(m_dir.path()); }
 
   private:
     QTemporaryDir m_dir;

@@ -1,5 +1,6 @@
 #include "app/StudioApp.h"
 
+#include "app/FirstStart.h"
 #include "app/Looks.h"
 #include "app/MainDlg.h"
 #include "app/SingleInstance.h"
@@ -24,6 +25,15 @@ bool CStudioApp::InitInstance() {
     m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
     m_looks = std::make_unique<Looks>(m_networkKeyPresent == 1);
     m_looks->Apply();
+    switch (FirstStart::PrepareData()) {
+    case FirstStart::Outcome::Ready:
+        break;
+    case FirstStart::Outcome::Cancelled:
+        return false;
+    case FirstStart::Outcome::FolderUnusable:
+        m_exitCode = 1;
+        return false;
+    }
     CMainDlg mainWindow;
     RunMainWindow(mainWindow);
     return false;

@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "db/CustomerTable.h"
 #include "db/RawKeyCache.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
@@ -225,7 +226,7 @@ QString DatabasePassword() {
 }
 
 QString MainDatabasePath() {
-    return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/dbo/mydbo.mdb");
+    return QDir::toNativeSeparators(ProgramInfo::DataDir() + "/" + DataFiles::kDatabase);
 }
 
 int EnsureConnection(CAccessDb& db) {

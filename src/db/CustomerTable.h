@@ -57,9 +57,11 @@ inline const QStringList& StoredColumnNames() {
 
 } // namespace CustomerTable
 
-// Where the files live, relative to the program folder and the mirror folder.
+// Where the files live, relative to the data folder and the mirror folder.
 namespace DataFiles {
 inline const QString kDatabase = QStringLiteral("dbo/mydbo.mdb");
+// The mirror folder a new database names, in the data folder.
+inline const QString kMirrorFolder = QStringLiteral("mirror");
 inline const QString kMirrorFileName = QStringLiteral("资料同步.gmd");
 // Beside the database: written when a run ends with every write in the mirror too (see
 // MirrorMarker).

@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -54,26 +55,6 @@ QString ReadText(const QString& path) {
 QString FirstLookSheet() {
     return ReadText(":/looks/XPCorona.qss");
 }
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment() {
-        if (m_wasSet)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-  private:
-    const char* m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
 
 // Every test leaves the application without a look and with its real program folder.
 class LooksTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
+#include "maintenance/DatabaseCreation.h"
 #include "maintenance/MirrorMarker.h"
 #include "support/PasswordSetting.h"
 #include "users/PasswordHash.h"
@@ -48,7 +49,7 @@ class DbToolTest : public ::testing::Test {
         }
         return values;
     }
-    QString DbPath() const { return DbTool::DatabasePathIn(dir.path()); }
+    QString DbPath() const { return DatabaseCreation::DatabasePathIn(dir.path()); }
 
     QTemporaryDir dir;
     QString output;
@@ -88,7 +89,7 @@ TEST_F(DbToolTest, CreateGeneratesAndPrintsAPasswordOnceAndRefusesToOverwrite) {
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    EXPECT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), 1);
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), DbTool::kDatabaseExists);
     EXPECT_TRUE(errors.contains("already exists"));
     QFile after(DbPath());
     after.open(QIODevice::ReadOnly);
