@@ -4,6 +4,7 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
@@ -29,7 +30,7 @@ void ReadThroughAccessDb(benchmark::State& state) {
         state.ResumeTiming();
         QString text;
         for (int i = 0, n = access.GetRecordCount(); i < n; ++i, access.MoveNext())
-            for (const QString& column : CListFillDlg::Columns())
+            for (const QString& column : CustomerTable::ColumnNames())
                 access.GetFieldText(column, text);
     }
 }

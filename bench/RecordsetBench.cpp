@@ -4,6 +4,7 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "db/Sqlite.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,7 @@ namespace {
 const int kRecords = 100000;
 const char* const kSearch = "SELECT * FROM 列表 WHERE 家庭地址 LIKE ?";
 const QString kPattern = "%天河区%";
-const QStringList kFields = {"新郎姓名",       "新娘姓名", "联系电话", "家庭地址", "佳期", "拍摄时间",
-                             "小姐名字",       "生日",     "套系金额", "套系名称", "备注", "编号",
-                             "前后期消费总额", "vip",      "预约时间", "满意度"};
+const QStringList& kFields = CustomerTable::ColumnNames();
 
 BenchDatabase& Database() {
     static BenchDatabase db(kRecords);

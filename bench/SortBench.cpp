@@ -5,6 +5,7 @@
 
 #include "BenchSupport.h"
 #include "Seeder.h"
+#include "db/CustomerTable.h"
 #include "records/CellCompare.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
@@ -28,7 +29,7 @@ const std::vector<QStringList>& Rows() {
         Seeder seeder(20240601);
         for (int id = 1; id <= kRows; ++id) {
             QStringList texts = seeder.NextRecord();
-            texts.insert(CRecordList::kIdColumn, QString::number(id));
+            texts.insert(CustomerTable::COL_ID, QString::number(id));
             made.push_back(texts);
         }
         return made;

@@ -1,5 +1,7 @@
 #include "app/AboutDlg.h"
 
+#include "app/Looks.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +18,8 @@ QLabel* Picture(const QString& resource, const QString& name, QWidget* parent) {
 } // namespace
 
 CAboutDlg::CAboutDlg(bool networkKeyPresent, QWidget* parent)
-    : QDialog(parent), m_logoLight(Picture(":/images/logo_light.png", "m_logoLight", this)),
-      m_logoGrey(Picture(":/images/logo_grey.png", "m_logoGrey", this)) {
+    : QDialog(parent), m_logoLight(Picture(LogoPicture(true), "m_logoLight", this)),
+      m_logoGrey(Picture(LogoPicture(false), "m_logoGrey", this)) {
     setWindowTitle("关于 Lumestra");
     m_logoLight->setVisible(networkKeyPresent);
     m_logoGrey->setVisible(!networkKeyPresent);

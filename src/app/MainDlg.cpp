@@ -12,6 +12,7 @@
 #include "maintenance/BackupRestore.h"
 #include "maintenance/MirrorRefresh.h"
 #include "print/AddressLabels.h"
+#include "records/CellCompare.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
@@ -73,8 +74,8 @@ CMainDlg::CMainDlg(QWidget* parent)
 void CMainDlg::CreateControls() {
     if (m_list)
         return;
-    m_bannerGrey = Banner(":/images/banner_grey.png", "m_bannerGrey", this);
-    m_bannerLight = Banner(":/images/banner_light.png", "m_bannerLight", this);
+    m_bannerGrey = Banner(BannerPicture(false), "m_bannerGrey", this);
+    m_bannerLight = Banner(BannerPicture(true), "m_bannerLight", this);
     m_bannerLight->setVisible(m_networkKeyPresent);
     m_bannerGrey->setVisible(!m_networkKeyPresent);
     m_list = new CRecordList(this);
@@ -106,7 +107,7 @@ void CMainDlg::CreateControls() {
                           m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
     for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
-        panel->setGeometry(m_tab->geometry().adjusted(2, 25, -2, -3));
+        panel->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
 }
@@ -160,10 +161,6 @@ bool CMainDlg::OnInitDialog() {
 
 int CMainDlg::OpenMainDatabase() {
     return m_db.Open(MainDatabasePath(), DatabasePassword());
-}
-
-int CMainDlg::GetMirrorPath(QString& path) {
-    return MirrorRefresh(m_db, this).GetMirrorPath(path);
 }
 
 int CMainDlg::RefreshMirror() {
@@ -226,8 +223,7 @@ void CMainDlg::ReloadAfterSettings() {
 // column keeps it. A change typed into the editor is written before rows move, and the selection
 // follows its records, so the row at the selection mark still holds the record the editor shows.
 void CMainDlg::SortByColumn(int column) {
-    if (column == m_sortColumn)
-        m_sortAscending = m_sortAscending == 0 ? 1 : 0;
+    m_sortAscending = NextSortAscending(column, m_sortColumn, m_sortAscending);
     m_sortColumn = column;
     m_recordPanel->SaveRecord();
     const CRecordList::KeptSelection selection = m_list->KeepSelection();

@@ -53,37 +53,26 @@ class CMainDlg : public QDialog {
 
     // Builds the controls; DoModal does it while the start picture shows.
     void CreateControls();
-    int OpenMainDatabase();
-    int GetMirrorPath(QString& path);
     int RefreshMirror();
-    void SetupListAndTabs();
     void FillList();
-    void DeleteSelectedRecords();
-    // Runs the settings dialog on one of its pages; reloads afterwards when a page stored a change.
-    void RunSettings(int page);
-    void ReloadAfterSettings();
     void SortByColumn(int column);
-    void PrintAddressLabels();
-    void ApplyTabSelection();
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
-    void ApplyLayout();
     // The program is being ended from outside (a signal, the end of the session): the change
     // being typed is written, then the program ends without a question.
     void EndSession();
 
-    int m_networkKeyPresent = 0;
-    int m_sortColumn = -1;
-    int m_sortAscending = 0;
-    CRecordPanel* m_recordPanel = nullptr;
-    CFindPanel* m_findPanel = nullptr;
-    CAccessDb m_db;
-    int m_layoutReady = 0;
-    QLabel* m_bannerGrey = nullptr;  // picture 1009
-    QLabel* m_bannerLight = nullptr; // picture 1008
-    CRecordList* m_list = nullptr;
-    QTabWidget* m_tab = nullptr;
-    QMenuBar* m_menuBar = nullptr;
+    // The parts of the window that the program's start and end and its tests look at.
+    CAccessDb& Database() { return m_db; }
+    CRecordList* List() const { return m_list; }
+    CRecordPanel* RecordPanel() const { return m_recordPanel; }
+    CFindPanel* FindPanel() const { return m_findPanel; }
+    QTabWidget* Tabs() const { return m_tab; }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    QLabel* LightBanner() const { return m_bannerLight; }
+    int SortColumn() const { return m_sortColumn; }
+    int SortAscending() const { return m_sortAscending; }
+    bool LayoutReady() const { return m_layoutReady != 0; }
 
   public slots:
     void accept() override;
@@ -97,6 +86,15 @@ class CMainDlg : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    int OpenMainDatabase();
+    void SetupListAndTabs();
+    void DeleteSelectedRecords();
+    // Runs the settings dialog on one of its pages; reloads afterwards when a page stored a change.
+    void RunSettings(int page);
+    void ReloadAfterSettings();
+    void PrintAddressLabels();
+    void ApplyTabSelection();
+    void ApplyLayout();
     void BuildMenuBar();
     void ShowContextMenu(const QPoint& globalPos);
     void ShowHelp();
@@ -107,4 +105,16 @@ class CMainDlg : public QDialog {
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
     int m_startPictureMs;
     HelpLauncher* m_help;
+    int m_networkKeyPresent = 0;
+    int m_sortColumn = -1;
+    int m_sortAscending = 0;
+    CRecordPanel* m_recordPanel = nullptr;
+    CFindPanel* m_findPanel = nullptr;
+    CAccessDb m_db;
+    int m_layoutReady = 0;
+    QLabel* m_bannerGrey = nullptr;  // picture 1009
+    QLabel* m_bannerLight = nullptr; // picture 1008
+    CRecordList* m_list = nullptr;
+    QTabWidget* m_tab = nullptr;
+    QMenuBar* m_menuBar = nullptr;
 };

@@ -16,7 +16,7 @@ MainLayout ComputeMainLayout(QSize client, QSize banner, int margin, int tabArea
     MainLayout layout;
     layout.tab = FromEdges(margin, h - margin - tabAreaHeight, w - margin, h - margin);
     layout.list = FromEdges(margin, MainMeasures::kBannerHeight, w - margin, layout.tab.top() - margin);
-    const int panelTop = layout.list.bottom() + 1 + margin + 25;
+    const int panelTop = layout.list.bottom() + 1 + margin + MainMeasures::kTabBarHeight;
     layout.panels = FromEdges(layout.tab.left() + 2, panelTop, w - MainMeasures::kPanelInset,
                               panelTop + tabAreaHeight - 28);
     const int bannerLeft = (w - banner.width()) / 2;

@@ -4,12 +4,13 @@
 #include <QSize>
 
 // The main window's fixed measures in pixels: the banner's height, where the list starts; the
-// margin around the list and the tab area; the tab area's height; and how far the panels stand
-// in from each side of the window.
+// margin around the list and the tab area; the tab area's height; the height of the tab captions
+// above the panels; and how far the panels stand in from each side of the window.
 namespace MainMeasures {
 constexpr int kBannerHeight = 80;
 constexpr int kMargin = 10;
 constexpr int kTabAreaHeight = 150;
+constexpr int kTabBarHeight = 25;
 constexpr int kPanelInset = 12;
 } // namespace MainMeasures
 

@@ -49,7 +49,10 @@ bool SingleInstance::Acquire() {
     if (m_lock->tryLock(0)) {
         QLocalServer::removeServer(m_serverPath);
         m_server.setSocketOptions(QLocalServer::UserAccessOption);
-        m_server.listen(m_serverPath);
+        // Without the socket this copy still runs alone; a later copy only cannot bring it forward.
+        if (!m_server.listen(m_serverPath))
+            qWarning("Other copies cannot reach this one at %s: %s", qPrintable(m_serverPath),
+                     qPrintable(m_server.errorString()));
         return true;
     }
     // No lock could be made at all (a read-only or full folder): this copy runs as the only one.

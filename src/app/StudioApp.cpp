@@ -47,11 +47,11 @@ int CStudioApp::ExitInstance() {
 }
 
 void CStudioApp::RunMainWindow(CMainDlg& mainWindow) {
-    mainWindow.m_db.m_mirrorInStep = MirrorMarker::Take(MainDatabasePath());
+    mainWindow.Database().SetMirrorInStep(MirrorMarker::Take(MainDatabasePath()));
     m_mainWindow = &mainWindow;
     mainWindow.DoModal();
     m_mainWindow = nullptr;
-    MirrorMarker::WriteAtCleanEnd(mainWindow.m_db, MainDatabasePath());
+    MirrorMarker::WriteAtCleanEnd(mainWindow.Database(), MainDatabasePath());
 }
 
 // Without a password the database could only be an unencrypted one: the program does not start.

@@ -41,7 +41,6 @@ int CAccessDb::Open(const QString& path, const QString& password) {
         }
     }
     m_dbPath = path;
-    m_password = password;
     m_dbOpen = 1;
     return 1;
 }
@@ -230,7 +229,7 @@ QString MainDatabasePath() {
 }
 
 int EnsureConnection(CAccessDb& db) {
-    return db.m_dbOpen ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
+    return db.DbOpen() ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
 }
 
 void PrefetchDatabaseKey() {

@@ -39,17 +39,16 @@ class CAccessDb {
     static QString GetProgramDir();
 
     bool MirrorAttached() const { return !m_mirrorPath.isEmpty(); }
-    // Heap bytes of the current result sets' rows.
-    size_t RecordsetMemoryBytes() const;
-
-    QString m_mirrorPath;
-    QString m_dbPath;
-    QString m_password;
-    int m_dbOpen = 0;
-    int m_recordsetOpen = 0;
+    const QString& MirrorPath() const { return m_mirrorPath; }
+    const QString& DbPath() const { return m_dbPath; }
+    int DbOpen() const { return m_dbOpen; }
+    int RecordsetOpen() const { return m_recordsetOpen; }
     // The mirror file known to hold every write made to the customer database: set by a refresh
     // that found or made it so, cleared by any write that reached the customer database alone.
-    QString m_mirrorInStep;
+    const QString& MirrorInStep() const { return m_mirrorInStep; }
+    void SetMirrorInStep(const QString& path) { m_mirrorInStep = path; }
+    // Heap bytes of the current result sets' rows.
+    size_t RecordsetMemoryBytes() const;
 
   private:
     int OpenConnection(SqlConnection& connection, const QString& path, const QString& password);
@@ -62,6 +61,11 @@ class CAccessDb {
     std::unique_ptr<StaticResultSet> m_rows;
     std::unique_ptr<SqlConnection> m_connection;
     std::unique_ptr<SqlConnection> m_mirrorConnection;
+    QString m_mirrorPath;
+    QString m_dbPath;
+    int m_dbOpen = 0;
+    int m_recordsetOpen = 0;
+    QString m_mirrorInStep;
 };
 
 // Takes the database password setting from the environment: LUMESTRA_DB_PASSWORD, "kestra207"

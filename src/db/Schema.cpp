@@ -1,31 +1,48 @@
 #include "db/Schema.h"
 
+#include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 
 namespace Schema {
 
+namespace {
+
+using namespace CustomerTable;
+
+// The type and default of each list column, in list order.
+const char* const kColumnTypes[COLUMN_COUNT] = {
+    "TEXT NOT NULL DEFAULT '-'",         // COL_GROOM
+    "TEXT NOT NULL DEFAULT '-'",         // COL_BRIDE
+    "TEXT NOT NULL DEFAULT '-'",         // COL_PHONE
+    "TEXT NOT NULL DEFAULT '-'",         // COL_ADDRESS
+    "TEXT NOT NULL DEFAULT '00-00-00'",  // COL_WEDDING
+    "TEXT NOT NULL DEFAULT '00-00-00'",  // COL_SHOOT
+    "TEXT NOT NULL DEFAULT ''",          // COL_RECEPTIONIST
+    "TEXT NOT NULL DEFAULT '00-00'",     // COL_BIRTHDAY
+    "INTEGER NOT NULL DEFAULT 0",        // COL_PACKAGE_PRICE
+    "TEXT NOT NULL DEFAULT ''",          // COL_PACKAGE
+    "TEXT NOT NULL DEFAULT '-'",         // COL_PACKAGE_CONTENT
+    "INTEGER PRIMARY KEY AUTOINCREMENT", // COL_ID
+    "INTEGER NOT NULL DEFAULT 0",        // COL_TOTAL_SPENDING
+    "TEXT NOT NULL DEFAULT ''",          // COL_VIP
+    "TEXT NOT NULL DEFAULT '00-00-00'",  // COL_APPOINTMENT
+    "TEXT NOT NULL DEFAULT ''",          // COL_SATISFACTION
+};
+
+QString CustomerTableDefinition() {
+    QStringList columns;
+    for (int column = 0; column < COLUMN_COUNT; ++column)
+        columns.append(ColumnNames().at(column) + " " + kColumnTypes[column]);
+    // Meant for a receptionist's and a package's id; no statement reads or writes them.
+    columns.append("接待小姐_id INTEGER NOT NULL DEFAULT 0");
+    columns.append("套系名称_id INTEGER NOT NULL DEFAULT 0");
+    return "CREATE TABLE " + kTable + " (\n    " + columns.join(",\n    ") + "\n);";
+}
+
+} // namespace
+
 bool CreateTables(SqlConnection& connection) {
-    return connection.ExecuteNative(R"(
-CREATE TABLE 列表 (
-    新郎姓名 TEXT NOT NULL DEFAULT '-',
-    新娘姓名 TEXT NOT NULL DEFAULT '-',
-    联系电话 TEXT NOT NULL DEFAULT '-',
-    家庭地址 TEXT NOT NULL DEFAULT '-',
-    佳期 TEXT NOT NULL DEFAULT '00-00-00',
-    拍摄时间 TEXT NOT NULL DEFAULT '00-00-00',
-    小姐名字 TEXT NOT NULL DEFAULT '',
-    生日 TEXT NOT NULL DEFAULT '00-00',
-    套系金额 INTEGER NOT NULL DEFAULT 0,
-    套系名称 TEXT NOT NULL DEFAULT '',
-    备注 TEXT NOT NULL DEFAULT '-',
-    编号 INTEGER PRIMARY KEY AUTOINCREMENT,
-    前后期消费总额 INTEGER NOT NULL DEFAULT 0,
-    vip TEXT NOT NULL DEFAULT '',
-    预约时间 TEXT NOT NULL DEFAULT '00-00-00',
-    满意度 TEXT NOT NULL DEFAULT '',
-    接待小姐_id INTEGER NOT NULL DEFAULT 0,
-    套系名称_id INTEGER NOT NULL DEFAULT 0
-);
+    return connection.ExecuteNative(CustomerTableDefinition()) && connection.ExecuteNative(R"(
 CREATE TABLE 接待小姐 (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     小姐名字 TEXT NOT NULL DEFAULT ''

@@ -21,7 +21,6 @@ class SqlConnection {
 
     bool Open(const QString& path, const QString& password, Mode mode = Mode::OpenExisting);
     void Close();
-    bool IsOpen() const { return m_db != nullptr; }
 
     // Runs a statement of the program's dialect with its parameters; returned rows are dropped.
     bool Execute(const QString& statement, const QStringList& params = {});

@@ -28,12 +28,12 @@ QString Take(const QString& databasePath) {
 void WriteAtCleanEnd(const CAccessDb& db, const QString& databasePath) {
     QFile marker(MarkerPath(databasePath));
     marker.remove();
-    if (!db.MirrorAttached() || db.m_mirrorInStep != db.m_mirrorPath)
+    if (!db.MirrorAttached() || db.MirrorInStep() != db.MirrorPath())
         return;
     // A marker cut short names no mirror, so it vouches for none.
     if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        marker.write(db.m_mirrorPath.toUtf8());
+        marker.write(db.MirrorPath().toUtf8());
 }
 
 } // namespace MirrorMarker

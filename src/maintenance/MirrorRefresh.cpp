@@ -69,14 +69,14 @@ bool MirrorRefresh::MirrorOutOfDate(const QString& mainPath, const QString& mirr
     if (mainLength < 0 || mirrorLength < 0 || mainLength != mirrorLength)
         return true;
     // Equal lengths say nothing about a mirror that missed writes or holds other data.
-    return m_db.m_mirrorInStep != mirrorPath ||
+    return m_db.MirrorInStep() != mirrorPath ||
            !DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword());
 }
 
 void MirrorRefresh::CopyToMirror(const QString& mainPath, const QString& mirrorPath) {
     switch (ReplaceFileWithProgress("正在创建同步数据库...", mainPath, mirrorPath, m_owner)) {
     case FileCopyResult::Copied:
-        m_db.m_mirrorInStep = mirrorPath;
+        m_db.SetMirrorInStep(mirrorPath);
         break;
     case FileCopyResult::SourceUnreadable:
         Inform("读源数据库失败！");

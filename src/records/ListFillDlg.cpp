@@ -1,8 +1,14 @@
 #include "records/ListFillDlg.h"
 
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
+
+namespace {
+const QString kDeleteStatement =
+    "DELETE FROM " + CustomerTable::kTable + " WHERE " + CustomerTable::kIdColumn + " = ?";
+}
 
 CListFillDlg::CListFillDlg(int mode, CAccessDb* db, CRecordList* list, QWidget* parent, int startDelayMs)
     : CProgressDlg(mode == LISTFILL_DELETE ? "正在删除记录..." : "正在读入数据...", startDelayMs, parent),
@@ -20,13 +26,6 @@ CListFillDlg::~CListFillDlg() {
         m_pList->Model()->EndBatch();
 }
 
-const QStringList& CListFillDlg::Columns() {
-    static const QStringList columns = {
-        "新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "小姐名字", "生日",
-        "套系金额", "套系名称", "备注",     "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
-    return columns;
-}
-
 bool CListFillDlg::DoStep(int n) {
     for (int i = 0; i < n; ++i)
         if (!(m_mode == LISTFILL_DELETE ? DeleteFirstSelectedRow() : FillRow()))
@@ -37,8 +36,8 @@ bool CListFillDlg::DoStep(int n) {
 // A field that cannot be read stops the fill; the connection has already said why.
 bool CListFillDlg::FillRow() {
     QStringList texts;
-    texts.reserve(Columns().size());
-    for (const QString& column : Columns()) {
+    texts.reserve(CustomerTable::ColumnNames().size());
+    for (const QString& column : CustomerTable::ColumnNames()) {
         QString text;
         if (!m_pDb->GetFieldText(column, text))
             return false;
@@ -55,7 +54,7 @@ bool CListFillDlg::DeleteFirstSelectedRow() {
     if (selected.isEmpty())
         return false;
     const int row = selected.first();
-    if (!m_pDb->Execute("DELETE FROM 列表 WHERE 编号 = ?", {m_pList->GetItemText(row, m_idColumn)}))
+    if (!m_pDb->Execute(kDeleteStatement, {m_pList->GetItemText(row, CustomerTable::COL_ID)}))
         return false;
     m_pList->DeleteItem(row);
     return true;

@@ -20,9 +20,6 @@ class CListFillDlg : public CProgressDlg {
                  int startDelayMs = kStartDelayMs);
     ~CListFillDlg() override;
 
-    // The columns of 列表 behind the sixteen list columns, in list order.
-    static const QStringList& Columns();
-
   protected:
     bool DoStep(int n) override;
 
@@ -33,5 +30,4 @@ class CListFillDlg : public CProgressDlg {
     CAccessDb* m_pDb;
     CRecordList* m_pList;
     int m_mode;
-    int m_idColumn = 11;
 };

@@ -1,5 +1,6 @@
 #include "records/RecordList.h"
 
+#include "db/CustomerTable.h"
 #include "records/RecordListModel.h"
 
 #include <QContextMenuEvent>
@@ -32,7 +33,7 @@ CRecordList::CRecordList(QWidget* parent) : QTableView(parent), m_model(new Reco
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < RecordListModel::kColumns; ++c)
         setColumnWidth(c, kWidths[c]);
-    setColumnHidden(kIdColumn, true);
+    setColumnHidden(CustomerTable::COL_ID, true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CRecordList::HeaderClicked);
 }
 
@@ -95,7 +96,7 @@ int CRecordList::HeightForRows(int rows) const {
 
 int CRecordList::FindRow(const QString& id) const {
     for (int row = 0; row < GetItemCount(); ++row)
-        if (GetItemText(row, kIdColumn) == id)
+        if (GetItemText(row, CustomerTable::COL_ID) == id)
             return row;
     return -1;
 }
@@ -103,10 +104,10 @@ int CRecordList::FindRow(const QString& id) const {
 CRecordList::KeptSelection CRecordList::KeepSelection() const {
     KeptSelection kept;
     for (int row : SelectedRows())
-        kept.ids.append(GetItemText(row, kIdColumn));
+        kept.ids.append(GetItemText(row, CustomerTable::COL_ID));
     const int mark = GetSelectionMark();
     if (mark >= 0)
-        kept.markId = GetItemText(mark, kIdColumn);
+        kept.markId = GetItemText(mark, CustomerTable::COL_ID);
     return kept;
 }
 
@@ -115,7 +116,7 @@ void CRecordList::RestoreSelection(const KeptSelection& kept) {
     QItemSelection selection;
     int mark = -1;
     for (int row = 0; row < GetItemCount(); ++row) {
-        const QString id = GetItemText(row, kIdColumn);
+        const QString id = GetItemText(row, CustomerTable::COL_ID);
         if (!kept.markId.isEmpty() && id == kept.markId)
             mark = row;
         if (!ids.contains(id))

@@ -6,13 +6,11 @@
 class RecordListModel;
 
 // The record list of the main window: one row per customer record in view, sixteen columns in
-// a fixed order, column 11 the hidden key 编号. It gives the rest of the program the list
-// operations it works with; a row's identity is the text of column 11.
+// a fixed order, the hidden key 编号 in column COL_ID. It gives the rest of the program the list
+// operations it works with; a row's identity is the text of that column.
 class CRecordList : public QTableView {
     Q_OBJECT
   public:
-    static constexpr int kIdColumn = 11;
-
     explicit CRecordList(QWidget* parent = nullptr);
 
     int GetItemCount() const;

@@ -8,9 +8,9 @@
 #include "common/PanelKeys.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "records/ChoiceCombo.h"
 #include "records/DatePartEdit.h"
-#include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/StoredForms.h"
 
@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+
+using namespace CustomerTable;
 
 namespace {
 
@@ -67,7 +69,6 @@ CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
     resize(m_units.ToPixels({0, 0, kTemplateWidth, kTemplateHeight}).size());
     CreateControls();
     ConnectHandlers();
-    m_idColumn = CRecordList::kIdColumn;
     FillCombos();
 }
 
@@ -200,12 +201,12 @@ void CRecordPanel::ConnectHandlers() {
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit, column] { WriteTypedCell(column, edit->text()); });
     };
-    mirror(m_editGroomName, 0);
-    mirror(m_editBrideName, 1);
-    mirror(m_editPhone, 2);
-    mirror(m_editAddress, 3);
-    mirror(m_editPackagePrice, 8);
-    mirror(m_editTotalSpending, 12);
+    mirror(m_editGroomName, COL_GROOM);
+    mirror(m_editBrideName, COL_BRIDE);
+    mirror(m_editPhone, COL_PHONE);
+    mirror(m_editAddress, COL_ADDRESS);
+    mirror(m_editPackagePrice, COL_PACKAGE_PRICE);
+    mirror(m_editTotalSpending, COL_TOTAL_SPENDING);
 
     const auto mirrorDate = [this](QLineEdit* year, QLineEdit* month, QLineEdit* day, int column) {
         for (QLineEdit* part : {year, month, day})
@@ -213,16 +214,16 @@ void CRecordPanel::ConnectHandlers() {
                 WriteTypedCell(column, StoredForms::ListDateText(year->text(), month->text(), day->text()));
             });
     };
-    mirrorDate(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, 4);
-    mirrorDate(m_editShootYear, m_editShootMonth, m_editShootDay, 5);
-    mirrorDate(m_editApptYear, m_editApptMonth, m_editApptDay, 14);
+    mirrorDate(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, COL_WEDDING);
+    mirrorDate(m_editShootYear, m_editShootMonth, m_editShootDay, COL_SHOOT);
+    mirrorDate(m_editApptYear, m_editApptMonth, m_editApptDay, COL_APPOINTMENT);
     for (QLineEdit* part : {m_editBirthYear, m_editBirthMonth, m_editBirthDay})
         connect(part, &QLineEdit::textChanged, this, [this] {
-            WriteTypedCell(7,
+            WriteTypedCell(COL_BIRTHDAY,
                            StoredForms::ListBirthdayText(m_editBirthMonth->text(), m_editBirthDay->text()));
         });
     connect(m_packageContentLimiter, &PlainTextLimiter::TextChanged, this,
-            [this] { WriteTypedCell(10, m_editPackageContent->toPlainText()); });
+            [this] { WriteTypedCell(COL_PACKAGE_CONTENT, m_editPackageContent->toPlainText()); });
 
     // Leaving any data edit writes the record; the hidden 编号 edit is never typed into.
     for (QWidget* control : std::as_const(m_dataControls))
@@ -233,10 +234,10 @@ void CRecordPanel::ConnectHandlers() {
     const auto choice = [this](QComboBox* combo, int column) {
         connect(combo, &QComboBox::activated, this, [this, combo, column] { OnChoice(combo, column); });
     };
-    choice(m_comboReceptionist, 6);
-    choice(m_comboPackage, 9);
-    choice(m_comboVip, 13);
-    choice(m_comboSatisfaction, 15);
+    choice(m_comboReceptionist, COL_RECEPTIONIST);
+    choice(m_comboPackage, COL_PACKAGE);
+    choice(m_comboVip, COL_VIP);
+    choice(m_comboSatisfaction, COL_SATISFACTION);
 
     connect(m_checkAllowEdit, &QCheckBox::clicked, this, &CRecordPanel::ShowSelectedRecord);
     connect(m_buttonInsert, &QPushButton::clicked, this, &CRecordPanel::InsertRecord);
@@ -264,25 +265,25 @@ void CRecordPanel::ShowSelectedRecord() {
         SetTextWhole(day, parts[2]);
     };
     m_loading = 1;
-    SetTextWhole(m_editGroomName, cell(0));
-    SetTextWhole(m_editBrideName, cell(1));
-    SetTextWhole(m_editPhone, cell(2));
-    SetTextWhole(m_editAddress, cell(3));
-    showDate(cell(4), m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay);
-    showDate(cell(5), m_editShootYear, m_editShootMonth, m_editShootDay);
+    SetTextWhole(m_editGroomName, cell(COL_GROOM));
+    SetTextWhole(m_editBrideName, cell(COL_BRIDE));
+    SetTextWhole(m_editPhone, cell(COL_PHONE));
+    SetTextWhole(m_editAddress, cell(COL_ADDRESS));
+    showDate(cell(COL_WEDDING), m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay);
+    showDate(cell(COL_SHOOT), m_editShootYear, m_editShootMonth, m_editShootDay);
     FillCombos();
-    SelectEntry(m_comboReceptionist, cell(6), true);
-    const auto birthday = StoredForms::SplitDateText(cell(7));
+    SelectEntry(m_comboReceptionist, cell(COL_RECEPTIONIST), true);
+    const auto birthday = StoredForms::SplitDateText(cell(COL_BIRTHDAY));
     SetTextWhole(m_editBirthMonth, birthday[0]);
     SetTextWhole(m_editBirthDay, birthday[1]);
-    SetTextWhole(m_editPackagePrice, cell(8));
-    SelectEntry(m_comboPackage, cell(9), true);
-    m_packageContentLimiter->SetTextWhole(cell(10));
-    SetTextWhole(m_editRecordId, cell(m_idColumn));
-    SetTextWhole(m_editTotalSpending, cell(12));
-    SelectEntry(m_comboVip, cell(13), false);
-    showDate(cell(14), m_editApptYear, m_editApptMonth, m_editApptDay);
-    SelectEntry(m_comboSatisfaction, cell(15), false);
+    SetTextWhole(m_editPackagePrice, cell(COL_PACKAGE_PRICE));
+    SelectEntry(m_comboPackage, cell(COL_PACKAGE), true);
+    m_packageContentLimiter->SetTextWhole(cell(COL_PACKAGE_CONTENT));
+    SetTextWhole(m_editRecordId, cell(COL_ID));
+    SetTextWhole(m_editTotalSpending, cell(COL_TOTAL_SPENDING));
+    SelectEntry(m_comboVip, cell(COL_VIP), false);
+    showDate(cell(COL_APPOINTMENT), m_editApptYear, m_editApptMonth, m_editApptDay);
+    SelectEntry(m_comboSatisfaction, cell(COL_SATISFACTION), false);
     m_loading = 0;
     update();
 }
@@ -349,7 +350,7 @@ int CRecordPanel::MarkDirty() {
 int CRecordPanel::RowOnShow() const {
     const QString id = m_editRecordId->text();
     const int mark = m_pList->GetSelectionMark();
-    if (mark >= 0 && m_pList->GetItemText(mark, m_idColumn) == id)
+    if (mark >= 0 && m_pList->GetItemText(mark, COL_ID) == id)
         return mark;
     return m_pList->FindRow(id);
 }
@@ -381,7 +382,7 @@ void CRecordPanel::SaveRecord() {
     if (!m_pDb->OpenRecordset(kIdQuery, {m_editRecordId->text()}))
         return;
     if (m_pDb->GetRecordCount() >= 1 &&
-        !m_pDb->UpdateRecord(StoredForms::StoredColumns(), StoredForms::StoredValues(ControlTexts())))
+        !m_pDb->UpdateRecord(CustomerTable::StoredColumnNames(), StoredForms::StoredValues(ControlTexts())))
         return;
     m_dirty = 0;
 }
@@ -440,10 +441,10 @@ void CRecordPanel::InsertRecord() {
     }
     m_pDb->MovePrevious();
     QString id;
-    if (!m_pDb->GetFieldText("编号", id) || !m_pDb->OpenRecordset(kIdQuery, {id}))
+    if (!m_pDb->GetFieldText(CustomerTable::kIdColumn, id) || !m_pDb->OpenRecordset(kIdQuery, {id}))
         return;
     QStringList texts;
-    for (const QString& column : CListFillDlg::Columns()) {
+    for (const QString& column : CustomerTable::ColumnNames()) {
         QString text;
         if (!m_pDb->GetFieldText(column, text))
             return;

@@ -70,7 +70,6 @@ class CRecordPanel : public QWidget {
     int m_dirty = 0;
     int m_loading = 0;
     bool m_saving = false;
-    int m_idColumn = 0; // the list column of 编号, set at construction
     DialogUnits m_units;
 
     QLineEdit* m_editRecordId = nullptr;

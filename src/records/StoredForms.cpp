@@ -9,13 +9,6 @@ QString DatePart(const QString& part) {
 
 } // namespace
 
-const QStringList& StoredColumns() {
-    static const QStringList columns = {"新郎姓名", "新娘姓名",       "联系电话", "家庭地址", "佳期",
-                                        "拍摄时间", "小姐名字",       "生日",     "套系金额", "套系名称",
-                                        "备注",     "前后期消费总额", "vip",      "预约时间", "满意度"};
-    return columns;
-}
-
 QStringList StoredValues(const RecordTexts& t) {
     return {StoredText(t.groomName),
             StoredText(t.brideName),

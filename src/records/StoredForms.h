@@ -22,9 +22,7 @@ struct RecordTexts {
     QString satisfaction;
 };
 
-// The fifteen columns of 列表 a save writes (all but 编号), in the order they are written.
-const QStringList& StoredColumns();
-// Their values in stored form, in the same order.
+// The values of CustomerTable::StoredColumnNames() in stored form, in the same order.
 QStringList StoredValues(const RecordTexts& texts);
 
 // "-" for an empty text.

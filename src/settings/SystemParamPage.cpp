@@ -115,7 +115,7 @@ void CSystemParamPage::OnSave() {
     const QString mirrorPath = folder + DataFiles::kMirrorFileName;
     if (!CreateMirror(mirrorPath))
         return;
-    const QString previousMirror = m_pDb->m_mirrorPath;
+    const QString previousMirror = m_pDb->MirrorPath();
     if (AttachMirror(mirrorPath) != 1 || StoreSettings(folder) != 1) {
         // Later writes keep reaching the mirror of the folder still stored.
         AttachMirror(previousMirror);

@@ -28,8 +28,8 @@ class BackupCommandTest : public ::testing::Test {
     }
     QStringList ListedGrooms() const {
         QStringList grooms;
-        for (int row = 0; row < window.m_list->GetItemCount(); ++row)
-            grooms.append(window.m_list->GetItemText(row, 0));
+        for (int row = 0; row < window.List()->GetItemCount(); ++row)
+            grooms.append(window.List()->GetItemText(row, 0));
         return grooms;
     }
     QStringList Grooms(const QString& path) const {
@@ -47,7 +47,7 @@ class BackupCommandTest : public ::testing::Test {
 TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
     Choose(CMainDlg::ID_BACKUP, backups.filePath("今天"));
     window.OnCommand(CMainDlg::ID_INSERT);
-    ASSERT_EQ(window.m_list->GetItemCount(), 2);
+    ASSERT_EQ(window.List()->GetItemCount(), 2);
     ASSERT_EQ(Grooms(db.MirrorPath()).size(), 2);
 
     Choose(CMainDlg::ID_RESTORE, backups.filePath("今天.gmd"));
@@ -56,8 +56,8 @@ TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
     EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
-    EXPECT_EQ(window.m_db.m_mirrorPath, db.MirrorPath());
-    EXPECT_EQ(window.m_db.m_dbOpen, 1);
+    EXPECT_EQ(window.Database().MirrorPath(), db.MirrorPath());
+    EXPECT_EQ(window.Database().DbOpen(), 1);
 }
 
 // A file that is not a backup changes nothing, and the list keeps what it showed.
@@ -78,7 +78,7 @@ TEST_F(BackupCommandTest, AFileThatIsNotABackupChangesNothing) {
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     EXPECT_EQ(main.readAll(), before);
     EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
-    EXPECT_EQ(window.m_db.m_dbOpen, 1);
+    EXPECT_EQ(window.Database().DbOpen(), 1);
 }
 
 } // namespace

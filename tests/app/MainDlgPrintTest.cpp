@@ -51,10 +51,10 @@ class MainDlgPrintTest : public ::testing::Test {
     }
     // Ctrl-clicks the rows in the given order.
     void ClickRows(std::initializer_list<int> rows) {
-        window.m_list->clearSelection();
+        window.List()->clearSelection();
         for (int row : rows) {
-            const QRect cell = window.m_list->visualRect(window.m_list->model()->index(row, 0));
-            QTest::mouseClick(window.m_list->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+            const QRect cell = window.List()->visualRect(window.List()->model()->index(row, 0));
+            QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
         }
     }
     QStringList PrintedTexts() const {
@@ -78,14 +78,14 @@ TEST_F(MainDlgPrintTest, ThePrintMenuPrintsTheSelectionInTheOrderOfTheSortedList
     window.SortByColumn(CustomerTable::COL_ID);
     window.SortByColumn(CustomerTable::COL_ID); // now ascending: 1, 2, 3, 4
     ClickRows({3, 1});
-    QMenu* printMenu = window.m_menuBar->actions().at(1)->menu();
-    ASSERT_EQ(window.m_menuBar->actions().at(1)->text(), "打印(&U)");
+    QMenu* printMenu = window.MenuBar()->actions().at(1)->menu();
+    ASSERT_EQ(window.MenuBar()->actions().at(1)->text(), "打印(&U)");
     printMenu->actions().at(0)->trigger();
 
     EXPECT_EQ(messages.Texts(), QStringList{"你总共选择了 2 条记录，分 1 页打印，每页 2 条，是否继续？"});
     EXPECT_EQ(PrintedTexts(), (QStringList{"二号", "四号"}));
-    EXPECT_EQ(window.m_db.m_dbOpen, 1);
-    EXPECT_TRUE(window.m_db.MirrorAttached());
+    EXPECT_EQ(window.Database().DbOpen(), 1);
+    EXPECT_TRUE(window.Database().MirrorAttached());
 }
 
 TEST_F(MainDlgPrintTest, TheContextMenuPrintsTheSelection) {
@@ -93,8 +93,8 @@ TEST_F(MainDlgPrintTest, TheContextMenuPrintsTheSelection) {
     ClickRows({0});
     ChooseInNextPopup("打印家庭地址(&P)");
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40),
-                            window.m_list->mapToGlobal(QPoint(20, 40)));
-    QApplication::sendEvent(window.m_list->viewport(), &event);
+                            window.List()->mapToGlobal(QPoint(20, 40)));
+    QApplication::sendEvent(window.List()->viewport(), &event);
     EXPECT_EQ(PrintedTexts(), QStringList{"二号"});
 }
 

@@ -23,18 +23,18 @@ class MainDlgQueryTest : public ::testing::Test {
         for (int i = 1; i <= 3; ++i)
             db.AddRecord(db.DbPath(), {"新郎姓名"}, {"郎" + QString::number(i)});
         ASSERT_TRUE(ShowAfterLogin(window));
-        window.m_tab->setCurrentIndex(1);
-        ASSERT_TRUE(window.m_findPanel->isVisible());
-        window.m_findPanel->findChild<QPushButton*>("m_buttonRecent")->click();
+        window.Tabs()->setCurrentIndex(1);
+        ASSERT_TRUE(window.FindPanel()->isVisible());
+        window.FindPanel()->findChild<QPushButton*>("m_buttonRecent")->click();
         QTest::mouseClick(Within(), Qt::LeftButton);
         ASSERT_TRUE(Within()->isChecked());
-        ASSERT_FALSE(window.m_findPanel->findChild<QDateEdit*>("m_dtFrom")->isEnabled());
+        ASSERT_FALSE(window.FindPanel()->findChild<QDateEdit*>("m_dtFrom")->isEnabled());
     }
-    QCheckBox* Within() const { return window.m_findPanel->findChild<QCheckBox*>("m_chkWithin"); }
+    QCheckBox* Within() const { return window.FindPanel()->findChild<QCheckBox*>("m_chkWithin"); }
     void ExpectFresh() const {
         EXPECT_FALSE(Within()->isEnabled());
         EXPECT_FALSE(Within()->isChecked());
-        EXPECT_TRUE(window.m_findPanel->findChild<QDateEdit*>("m_dtFrom")->isEnabled());
+        EXPECT_TRUE(window.FindPanel()->findChild<QDateEdit*>("m_dtFrom")->isEnabled());
     }
 
     TestDatabase db;
@@ -43,17 +43,17 @@ class MainDlgQueryTest : public ::testing::Test {
 };
 
 TEST_F(MainDlgQueryTest, ShowingTheEditorTabResetsTheQueryPanel) {
-    EXPECT_EQ(window.m_list->GetItemCount(), 3);
-    window.m_tab->setCurrentIndex(0);
+    EXPECT_EQ(window.List()->GetItemCount(), 3);
+    window.Tabs()->setCurrentIndex(0);
     ExpectFresh();
 }
 
 // An arrow key in the list loads the row into the editor 100 ms later, the query tab still in front.
 TEST_F(MainDlgQueryTest, LoadingARowIntoTheEditorResetsTheQueryPanel) {
-    window.m_list->SelectOnly(0);
-    QTest::keyClick(window.m_list, Qt::Key_Down);
+    window.List()->SelectOnly(0);
+    QTest::keyClick(window.List(), Qt::Key_Down);
     QTRY_VERIFY_WITH_TIMEOUT(!Within()->isEnabled(), 2000);
-    EXPECT_EQ(window.m_tab->currentIndex(), 1);
+    EXPECT_EQ(window.Tabs()->currentIndex(), 1);
     ExpectFresh();
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainDlg.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "db/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/TestDatabase.h"
@@ -34,22 +35,22 @@ class MainDlgRecordsTest : public ::testing::Test {
     }
     QStringList Ids() const {
         QStringList ids;
-        for (int row = 0; row < window.m_list->GetItemCount(); ++row)
-            ids.append(window.m_list->GetItemText(row, CRecordList::kIdColumn));
+        for (int row = 0; row < window.List()->GetItemCount(); ++row)
+            ids.append(window.List()->GetItemText(row, CustomerTable::COL_ID));
         return ids;
     }
     void Select(std::initializer_list<int> rows) {
-        window.m_list->clearSelection();
+        window.List()->clearSelection();
         for (int row : rows)
-            window.m_list->selectionModel()->select(window.m_list->model()->index(row, 0),
+            window.List()->selectionModel()->select(window.List()->model()->index(row, 0),
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     // Opens the list's context menu and chooses the item at `path` (a submenu's text, then an item).
     void ContextMenu(const QStringList& path) {
         ChooseInPopup(path);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40),
-                                window.m_list->mapToGlobal(QPoint(20, 40)));
-        QApplication::sendEvent(window.m_list->viewport(), &event);
+                                window.List()->mapToGlobal(QPoint(20, 40)));
+        QApplication::sendEvent(window.List()->viewport(), &event);
     }
     static void ChooseInPopup(QStringList path) {
         QTimer::singleShot(20, [path]() mutable {
@@ -72,18 +73,18 @@ class MainDlgRecordsTest : public ::testing::Test {
     }
 
     template <typename T> T* Editor(const char* name) {
-        T* child = window.m_recordPanel->findChild<T*>(name);
+        T* child = window.RecordPanel()->findChild<T*>(name);
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
     // Clicks as a user does: the list takes the focus (the field left saves) and the editor
     // follows the click.
     void ClickRow(int row) {
-        const QRect cell = window.m_list->visualRect(window.m_list->model()->index(row, 0));
-        QTest::mouseClick(window.m_list->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = window.List()->visualRect(window.List()->model()->index(row, 0));
+        QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, {}, cell.center());
     }
     void ClickHeader(int column) {
-        QHeaderView* header = window.m_list->horizontalHeader();
+        QHeaderView* header = window.List()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     }
@@ -119,7 +120,7 @@ TEST_F(MainDlgRecordsTest, TheListShowsTheFirstHundredRecordsHighestFirst) {
 
 TEST_F(MainDlgRecordsTest, DeleteAsksFirstAndNeedsASelection) {
     Start(4);
-    QTest::keyClick(window.m_list, Qt::Key_Delete);
+    QTest::keyClick(window.List(), Qt::Key_Delete);
     const Message noSelection{"未选定记录！", ProgramInfo::ProgramName(), MessageButtons::Ok,
                               MessageIcon::None};
     EXPECT_EQ(messages.messages, QList<Message>{noSelection});
@@ -132,7 +133,7 @@ TEST_F(MainDlgRecordsTest, DeleteAsksFirstAndNeedsASelection) {
     EXPECT_EQ(messages.messages, QList<Message>{question});
     EXPECT_EQ(Ids(), (QStringList{"4", "3", "2", "1"}));
 
-    QTest::keyClick(window.m_list, Qt::Key_Delete); // answered OK
+    QTest::keyClick(window.List(), Qt::Key_Delete); // answered OK
     EXPECT_EQ(Ids(), (QStringList{"4", "2", "1"}));
     EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表 ORDER BY 编号", "编号"),
               (QStringList{"1", "2", "4"}));
@@ -140,7 +141,7 @@ TEST_F(MainDlgRecordsTest, DeleteAsksFirstAndNeedsASelection) {
 
 TEST_F(MainDlgRecordsTest, ContextMenuDeleteWithoutSelectionShowsTheMessage) {
     Start(2);
-    window.m_list->clearSelection();
+    window.List()->clearSelection();
     ContextMenu({"删除(&D)"});
     EXPECT_EQ(messages.Texts(), QStringList{"未选定记录！"});
 }
@@ -149,35 +150,35 @@ TEST_F(MainDlgRecordsTest, SortDirectionFlipsOnTheSameColumnAndCarriesOver) {
     Start(3); // 套系金额 100, 200, 300; list shows 300, 200, 100
     const auto prices = [&] {
         QStringList texts;
-        for (int row = 0; row < window.m_list->GetItemCount(); ++row)
-            texts.append(window.m_list->GetItemText(row, 8));
+        for (int row = 0; row < window.List()->GetItemCount(); ++row)
+            texts.append(window.List()->GetItemText(row, 8));
         return texts;
     };
     window.OnCommand(CMainDlg::ID_SORT_FIRST + 8);
     EXPECT_EQ(prices(), (QStringList{"300", "200", "100"})); // first sort: descending
     window.OnCommand(CMainDlg::ID_SORT_FIRST + 8);
     EXPECT_EQ(prices(), (QStringList{"100", "200", "300"}));
-    EXPECT_EQ(window.m_sortAscending, 1);
-    emit window.m_list->HeaderClicked(11); // another column keeps the direction
+    EXPECT_EQ(window.SortAscending(), 1);
+    emit window.List()->HeaderClicked(11); // another column keeps the direction
     EXPECT_EQ(Ids(), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(window.m_sortColumn, 11);
-    EXPECT_EQ(window.m_sortAscending, 1);
+    EXPECT_EQ(window.SortColumn(), 11);
+    EXPECT_EQ(window.SortAscending(), 1);
 }
 
 TEST_F(MainDlgRecordsTest, ContextMenuSortByWeddingDateSortsAndDoesNotPrint) {
     Start(2);
     ContextMenu({"排序(&F)", "佳期"});
-    EXPECT_EQ(window.m_sortColumn, 4);
+    EXPECT_EQ(window.SortColumn(), 4);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(MainDlgRecordsTest, TheEditorFollowsArrowKeysOnceTheyRest) {
     Start(3);
-    auto* groom = window.m_recordPanel->findChild<QLineEdit*>("m_editGroomName");
-    window.m_list->setFocus();
-    window.m_list->SelectOnly(0);
-    QTest::keyClick(window.m_list, Qt::Key_Down);
-    QTest::keyClick(window.m_list, Qt::Key_Down);
+    auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
+    window.List()->setFocus();
+    window.List()->SelectOnly(0);
+    QTest::keyClick(window.List(), Qt::Key_Down);
+    QTest::keyClick(window.List(), Qt::Key_Down);
     QTRY_COMPARE(groom->text(), QString("郎1"));
 }
 
@@ -185,12 +186,12 @@ TEST_F(MainDlgRecordsTest, TheEditorFollowsArrowKeysOnceTheyRest) {
 // button, would add an empty record to both databases.
 TEST_F(MainDlgRecordsTest, EnterAddsNoRecordWhereverTheFocusIs) {
     Start(2);
-    window.m_list->SelectOnly(0);
+    window.List()->SelectOnly(0);
     window.RefreshPanelsFromSelection();
     auto* insert = Editor<QPushButton>("m_buttonInsert");
     EXPECT_FALSE(insert->isDefault());
     for (QWidget* target :
-         {static_cast<QWidget*>(window.m_list), static_cast<QWidget*>(insert),
+         {static_cast<QWidget*>(window.List()), static_cast<QWidget*>(insert),
           static_cast<QWidget*>(Editor<QLineEdit>("m_editGroomName")), static_cast<QWidget*>(&window)}) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Return);
@@ -198,7 +199,7 @@ TEST_F(MainDlgRecordsTest, EnterAddsNoRecordWhereverTheFocusIs) {
     }
     EXPECT_EQ(RecordCount(db.DbPath()), 2);
     EXPECT_EQ(RecordCount(db.MirrorPath()), 2);
-    EXPECT_EQ(window.m_list->GetItemCount(), 2);
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
     EXPECT_TRUE(window.isVisible());
 }
 
@@ -221,15 +222,15 @@ TEST_F(MainDlgRecordsTest, AfterASortAChangeReachesOnlyTheRecordTheEditorShows) 
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     for (const QString& path : {db.DbPath(), db.MirrorPath()})
         EXPECT_EQ(StoredText(path, shown, "新郎姓名"), "郎丙X") << "written before the sort";
-    ASSERT_EQ(window.m_list->GetItemText(1, CRecordList::kIdColumn), shown);
-    EXPECT_EQ(window.m_list->SelectedRows(), QList<int>{1}) << "the selection follows the record";
-    EXPECT_EQ(window.m_list->GetSelectionMark(), 1);
+    ASSERT_EQ(window.List()->GetItemText(1, CustomerTable::COL_ID), shown);
+    EXPECT_EQ(window.List()->SelectedRows(), QList<int>{1}) << "the selection follows the record";
+    EXPECT_EQ(window.List()->GetSelectionMark(), 1);
 
     TypeInto("m_editGroomName", "Y");
     QTest::keyClick(Editor<QLineEdit>("m_editGroomName"), Qt::Key_Tab);
-    ClickRow(window.m_list->SelectedRows().value(0));
+    ClickRow(window.List()->SelectedRows().value(0));
     TypeInto("m_editBrideName", "Z", true);
-    window.m_list->setFocus();
+    window.List()->setFocus();
 
     for (const QString& path : {db.DbPath(), db.MirrorPath()}) {
         EXPECT_EQ(StoredText(path, shown, "新郎姓名"), "郎丙XY");
@@ -237,26 +238,26 @@ TEST_F(MainDlgRecordsTest, AfterASortAChangeReachesOnlyTheRecordTheEditorShows) 
         EXPECT_EQ(StoredText(path, first, "新郎姓名"), "郎甲");
         EXPECT_EQ(StoredText(path, first, "新娘姓名"), "-");
     }
-    EXPECT_EQ(window.m_list->GetItemText(0, 0), "郎甲");
-    EXPECT_EQ(window.m_list->GetItemText(0, 1), "-");
-    EXPECT_EQ(window.m_list->GetItemText(1, 0), "郎丙XY");
+    EXPECT_EQ(window.List()->GetItemText(0, 0), "郎甲");
+    EXPECT_EQ(window.List()->GetItemText(0, 1), "-");
+    EXPECT_EQ(window.List()->GetItemText(1, 0), "郎丙XY");
 }
 
 // Resized below its minimum the window keeps the whole editor and three rows of the list.
 TEST_F(MainDlgRecordsTest, NoSizeCutsTheEditorOrLeavesTheListNoRows) {
     Start(3);
-    QTRY_COMPARE(window.m_layoutReady, 1);
+    QTRY_VERIFY(window.LayoutReady());
     for (const QSize size : {QSize(800, 600), QSize(300, 200)}) {
         window.resize(size);
-        const QRect panel = window.m_recordPanel->geometry();
+        const QRect panel = window.RecordPanel()->geometry();
         EXPECT_TRUE(window.rect().contains(panel)) << size.width();
-        for (QWidget* control : window.m_recordPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* control : window.RecordPanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (control->isVisible()) {
                 EXPECT_TRUE(QRect(QPoint(), panel.size()).contains(control->geometry()))
                     << size.width() << " " << control->objectName().toStdString();
             }
         const int rows =
-            window.m_list->viewport()->height() / window.m_list->verticalHeader()->defaultSectionSize();
+            window.List()->viewport()->height() / window.List()->verticalHeader()->defaultSectionSize();
         EXPECT_GE(rows, 3) << size.width();
     }
 }

@@ -3,6 +3,7 @@
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
+#include "db/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/ModalHelper.h"
@@ -86,13 +87,13 @@ TEST_F(MainDlgTest, AfterTheLoginTheWindowComesUpMaximisedWithTheFirstRecords) {
     RunLoggedIn([&] {
         EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(window.windowTitle(), "LumestraV1.0版");
-        EXPECT_EQ(window.m_db.m_dbOpen, 1);
-        EXPECT_EQ(window.m_db.m_mirrorPath, db.MirrorPath());
-        EXPECT_EQ(window.m_db.GetRecordCount(), 3);
-        EXPECT_EQ(window.m_tab->tabText(0), "添加/修改");
-        EXPECT_EQ(window.m_tab->tabText(1), "查询");
-        EXPECT_TRUE(window.m_recordPanel->isVisible());
-        EXPECT_FALSE(window.m_findPanel->isVisible());
+        EXPECT_EQ(window.Database().DbOpen(), 1);
+        EXPECT_EQ(window.Database().MirrorPath(), db.MirrorPath());
+        EXPECT_EQ(window.Database().GetRecordCount(), 3);
+        EXPECT_EQ(window.Tabs()->tabText(0), "添加/修改");
+        EXPECT_EQ(window.Tabs()->tabText(1), "查询");
+        EXPECT_TRUE(window.RecordPanel()->isVisible());
+        EXPECT_FALSE(window.FindPanel()->isVisible());
         checked = true;
         Close(MessageReply::Ok);
     });
@@ -117,7 +118,7 @@ TEST_F(MainDlgTest, EnterDoesNothingAndLeavingAsksFirst) {
     });
     EXPECT_EQ(messages.messages.size(), 3);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.m_recordPanel, nullptr); // the panels go with the confirmation
+    EXPECT_EQ(window.RecordPanel(), nullptr); // the panels go with the confirmation
 }
 
 TEST_F(MainDlgTest, ListColumnsAndMenus) {
@@ -127,15 +128,15 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
         "套系金额", "套系名称", "套系内容", "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
     const int widths[] = {70, 70, 100, 100, 100, 100, 70, 50, 70, 70, 70, 0, 70, 60, 80, 60};
     for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(window.m_list->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
-        if (c != CRecordList::kIdColumn) {
-            EXPECT_EQ(window.m_list->columnWidth(c), widths[c]) << c;
+        EXPECT_EQ(window.List()->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        if (c != CustomerTable::COL_ID) {
+            EXPECT_EQ(window.List()->columnWidth(c), widths[c]) << c;
         }
     }
-    EXPECT_TRUE(window.m_list->isColumnHidden(CRecordList::kIdColumn));
+    EXPECT_TRUE(window.List()->isColumnHidden(CustomerTable::COL_ID));
 
     QStringList items;
-    for (QAction* menu : window.m_menuBar->actions()) {
+    for (QAction* menu : window.MenuBar()->actions()) {
         items.append(menu->text());
         for (QAction* item : menu->menu()->actions())
             items.append(item->isSeparator() ? "-" : item->text() + "=" + item->data().toString());
@@ -173,18 +174,18 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
 
 TEST_F(MainDlgTest, ResizingLaysOutOnlyAfterTheFirstPaint) {
     window.CreateControls();
-    const QRect templateList = window.m_list->geometry();
+    const QRect templateList = window.List()->geometry();
     window.resize(1100, 650);
-    EXPECT_EQ(window.m_list->geometry(), templateList);
+    EXPECT_EQ(window.List()->geometry(), templateList);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.m_layoutReady, 1);
+    QTRY_VERIFY(window.LayoutReady());
     window.resize(1200, 760);
-    const int menu = window.m_menuBar->sizeHint().height();
+    const int menu = window.MenuBar()->sizeHint().height();
     const MainLayout expected = ComputeMainLayout(QSize(1200, 760 - menu), QSize(674, 80));
-    EXPECT_EQ(window.m_list->geometry(), expected.list.translated(0, menu));
-    EXPECT_EQ(window.m_tab->geometry(), expected.tab.translated(0, menu));
-    EXPECT_EQ(window.m_bannerLight->geometry(), expected.banner.translated(0, menu));
+    EXPECT_EQ(window.List()->geometry(), expected.list.translated(0, menu));
+    EXPECT_EQ(window.Tabs()->geometry(), expected.tab.translated(0, menu));
+    EXPECT_EQ(window.LightBanner()->geometry(), expected.banner.translated(0, menu));
     window.hide();
 }
 
@@ -271,10 +272,10 @@ void ForgetTheEnd() {
 TEST_F(MainDlgTest, ATermSignalSavesTheFieldBeingTypedAndEnds) {
     const QString id = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张三"});
     RunLoggedIn([&] {
-        window.m_recordPanel->findChild<QCheckBox*>("m_checkAllowEdit")->click();
-        window.m_list->SelectOnly(0);
+        window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+        window.List()->SelectOnly(0);
         window.RefreshPanelsFromSelection();
-        auto* groom = window.m_recordPanel->findChild<QLineEdit*>("m_editGroomName");
+        auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
         groom->setFocus();
         groom->end(false);
         Type(groom, "X");

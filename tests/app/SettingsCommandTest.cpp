@@ -47,13 +47,13 @@ class SettingsCommandTest : public ::testing::Test {
         QTest::mouseClick(dialog->Page(page)->findChild<QPushButton*>(button), Qt::LeftButton);
     }
     QStringList Receptionists() const {
-        auto* combo = window.m_recordPanel->findChild<QComboBox*>("m_comboReceptionist");
+        auto* combo = window.RecordPanel()->findChild<QComboBox*>("m_comboReceptionist");
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items.append(combo->itemText(i));
         return items;
     }
-    bool Reloaded() const { return window.m_list->GetItemCount() == 2; }
+    bool Reloaded() const { return window.List()->GetItemCount() == 2; }
 
     TestDatabase db;
     MessageRecorder messages;
@@ -81,7 +81,7 @@ TEST_P(SettingsCommand, OpensTheDialogOnItsPage) {
     });
     EXPECT_EQ(shownPage, GetParam().page);
     EXPECT_FALSE(Reloaded());
-    EXPECT_EQ(window.m_db.m_dbOpen, 1);
+    EXPECT_EQ(window.Database().DbOpen(), 1);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, SettingsCommand,
 
 // The reload also ends a search within results: the reopened database may hold other records.
 TEST_F(SettingsCommandTest, ANewReceptionistReachesTheEditorsChoicesAfterTheDialog) {
-    auto* within = window.m_findPanel->findChild<QCheckBox*>("m_chkWithin");
-    window.m_findPanel->EnableWithinResults(true);
+    auto* within = window.FindPanel()->findChild<QCheckBox*>("m_chkWithin");
+    window.FindPanel()->EnableWithinResults(true);
     within->setChecked(true);
     RunSettings(CMainDlg::ID_SETTINGS_RECEPTIONISTS, [&](CSettingsDlg* dialog) {
         PromptScript prompts{{"新小姐"}, {"再一个"}};
@@ -109,7 +109,7 @@ TEST_F(SettingsCommandTest, ANewReceptionistReachesTheEditorsChoicesAfterTheDial
     EXPECT_TRUE(Reloaded());
     EXPECT_FALSE(within->isEnabled());
     EXPECT_FALSE(within->isChecked());
-    EXPECT_EQ(window.m_db.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(window.Database().MirrorPath(), db.MirrorPath());
     EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 接待小姐", "小姐名字"),
               (QStringList{"王小姐", "新小姐", "再一个"}));
 }
@@ -134,7 +134,7 @@ TEST_F(SettingsCommandTest, TheMovedMirrorTakesTheNextEdit) {
     const QString mirror = other.path() + "/资料同步.gmd";
     EXPECT_EQ(messages.Texts(), QStringList{"已经成功保存设置！"});
     EXPECT_TRUE(Reloaded());
-    EXPECT_EQ(window.m_db.m_mirrorPath, mirror);
+    EXPECT_EQ(window.Database().MirrorPath(), mirror);
     window.OnCommand(CMainDlg::ID_INSERT);
     const QString query = "SELECT * FROM 列表 ORDER BY 编号";
     EXPECT_EQ(db.Column(mirror, query, "编号"), (QStringList{"1", "2", "3"}));

@@ -43,6 +43,27 @@ TEST(SingleInstance, ALaterCopyHandsOverToTheFirst) {
 // The real program started while a copy runs: it ends at once, shows nothing and asks the running
 // copy to bring up its window. Both use a folder of their own, so another copy of the program on
 // this machine does not matter.
+// A socket path longer than a Unix socket address holds cannot be listened on.
+TEST(SingleInstance, ASocketThatCannotListenIsReportedAndTheCopyRunsAlone) {
+    QTemporaryDir base;
+    const QString folder = base.path() + "/" + QString(120, u'd');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
+    SingleInstance only(TestName(), folder);
+    const bool acquired = only.Acquire();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(acquired);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("Other copies cannot reach this one at " + folder))
+        << warnings[0].toStdString();
+}
+
 TEST(SingleInstance, TheProgramStartedTwiceEndsSilently) {
     QTemporaryDir folder;
     SingleInstance running(QString::fromUtf8(CStudioApp::kInstanceName), folder.path());

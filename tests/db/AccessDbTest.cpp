@@ -32,10 +32,10 @@ class AccessDbTest : public ::testing::Test {
 TEST_F(AccessDbTest, OpensWithThePasswordAndReadsFields) {
     AddRecords({"张伟"});
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
-    EXPECT_EQ(access.m_dbOpen, 1);
-    EXPECT_EQ(access.m_dbPath, db.DbPath());
+    EXPECT_EQ(access.DbOpen(), 1);
+    EXPECT_EQ(access.DbPath(), db.DbPath());
     ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 WHERE 新郎姓名 = ?", {"张伟"}), 1);
-    EXPECT_EQ(access.m_recordsetOpen, 1);
+    EXPECT_EQ(access.RecordsetOpen(), 1);
     EXPECT_EQ(access.GetRecordCount(), 1);
     QString text;
     EXPECT_EQ(access.GetFieldText("新郎姓名", text), 1);
@@ -69,7 +69,7 @@ TEST_F(AccessDbTest, RefusedOpensShowTheirMessages) {
     for (const Case& c : cases) {
         messages.messages.clear();
         EXPECT_EQ(access.Open(c.path, c.password), 0) << c.path.toStdString();
-        EXPECT_EQ(access.m_dbOpen, 0);
+        EXPECT_EQ(access.DbOpen(), 0);
         EXPECT_EQ(messages.messages, QList<Message>{OpenMessage(c.message)}) << c.path.toStdString();
     }
 }
@@ -78,7 +78,7 @@ TEST_F(AccessDbTest, MissingMirrorFailsTheWholeOpen) {
     access.SetMirrorPath(db.MirrorPath());
     EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 0);
     EXPECT_EQ(messages.messages, QList<Message>{OpenMessage("没有找到数据库!")});
-    EXPECT_EQ(access.m_dbOpen, 0);
+    EXPECT_EQ(access.DbOpen(), 0);
     EXPECT_EQ(access.OpenRecordset(kSelectAll), 0);
 }
 
@@ -87,7 +87,7 @@ TEST_F(AccessDbTest, ReopenUsesTheMirrorPathInForceAtTheCall) {
     ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
     access.SetMirrorPath(db.MirrorPath()); // no mirror file yet
     EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 0);
-    EXPECT_EQ(access.m_recordsetOpen, 0);
+    EXPECT_EQ(access.RecordsetOpen(), 0);
     db.CopyToMirror();
     EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
 }
@@ -131,7 +131,7 @@ TEST_F(AccessDbTest, ReadsAfterCloseReturnZeroAndLeaveTheBuffer) {
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
     ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
     EXPECT_EQ(access.Close(), 1);
-    EXPECT_EQ(access.m_recordsetOpen, 0);
+    EXPECT_EQ(access.RecordsetOpen(), 0);
     QString text = "unchanged";
     EXPECT_EQ(access.GetFieldText("新郎姓名", text), 0);
     EXPECT_EQ(text, "unchanged");
@@ -210,7 +210,7 @@ TEST_F(AccessDbTest, AWriteTheMirrorRefusesIsDoneAndReportedOnce) {
     db.Exec(db.MirrorPath(),
             "CREATE TRIGGER refuse BEFORE INSERT ON 列表 BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     access.SetMirrorPath(db.MirrorPath());
-    access.m_mirrorInStep = db.MirrorPath();
+    access.SetMirrorInStep(db.MirrorPath());
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
 
     ASSERT_EQ(access.OpenRecordset("SELECT top 1 * FROM 列表"), 1);
@@ -223,26 +223,26 @@ TEST_F(AccessDbTest, AWriteTheMirrorRefusesIsDoneAndReportedOnce) {
                                                 "数据库中的数据完好，同步数据库将在下次启动时重新复制。"));
     EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"丙", "乙"}));
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
-    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
-    EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+    EXPECT_TRUE(access.MirrorInStep().isEmpty());
+    EXPECT_EQ(access.MirrorPath(), db.MirrorPath());
 }
 
 TEST_F(AccessDbTest, OnlyWritesThatReachBothFilesKeepTheMirrorInStep) {
     AddRecords({"甲"});
     db.CopyToMirror();
     access.SetMirrorPath(db.MirrorPath());
-    access.m_mirrorInStep = db.MirrorPath();
+    access.SetMirrorInStep(db.MirrorPath());
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
     ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ?", {"乙"}), 1);
-    EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
+    EXPECT_EQ(access.MirrorInStep(), db.MirrorPath());
 
     // A refused statement changes neither file.
     EXPECT_EQ(access.Execute("UPDATE 列表 SET 没有这列 = ?", {"乙"}), 0);
-    EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
+    EXPECT_EQ(access.MirrorInStep(), db.MirrorPath());
 
     access.SetMirrorPath({});
     ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ?", {"丙"}), 1);
-    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
+    EXPECT_TRUE(access.MirrorInStep().isEmpty());
 }
 
 TEST_F(AccessDbTest, EngineErrorsAreReportedOnceAndNotDone) {
@@ -256,7 +256,7 @@ TEST_F(AccessDbTest, EngineErrorsAreReportedOnceAndNotDone) {
         messages.messages.clear();
     };
     expectOneReport(access.OpenRecordset("SELECT * FROM 不存在"));
-    EXPECT_EQ(access.m_recordsetOpen, 0);
+    EXPECT_EQ(access.RecordsetOpen(), 0);
     expectOneReport(access.Execute("DELETE FROM 列表 WHERE 没有这列 = ?", {"1"}));
     expectOneReport(access.Execute("DELET 列表"));
     expectOneReport(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {}));
@@ -268,7 +268,7 @@ TEST_F(AccessDbTest, EngineErrorsAreReportedOnceAndNotDone) {
     access.MoveNext();
     expectOneReport(access.GetFieldText("新郎姓名", text)); // past the last row
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
-    EXPECT_EQ(access.m_dbOpen, 1); // the connection stays usable
+    EXPECT_EQ(access.DbOpen(), 1); // the connection stays usable
     EXPECT_EQ(access.OpenRecordset(kSelectAll), 1);
 }
 

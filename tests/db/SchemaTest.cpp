@@ -1,5 +1,6 @@
 #include "common/MessageService.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
@@ -12,13 +13,10 @@ TEST(Schema, ANewRecordReadsItsDefaultsAsText) {
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
     ASSERT_EQ(access.OpenRecordset("SELECT top 1 * FROM 列表"), 1);
     ASSERT_EQ(access.AddNewRecord({"小姐名字", "套系名称"}, {"王小姐", "经典套系"}), 1);
-    const QStringList columns = {"新郎姓名",       "新娘姓名", "联系电话", "家庭地址", "佳期", "拍摄时间",
-                                 "小姐名字",       "生日",     "套系金额", "套系名称", "备注", "编号",
-                                 "前后期消费总额", "vip",      "预约时间", "满意度"};
     const QStringList expected = {"-", "-",        "-", "-", "00-00-00", "00-00-00", "王小姐",   "00-00",
                                   "0", "经典套系", "-", "1", "0",        "",         "00-00-00", ""};
     QStringList values;
-    for (const QString& column : columns) {
+    for (const QString& column : CustomerTable::ColumnNames()) {
         QString text;
         EXPECT_EQ(access.GetFieldText(column, text), 1) << column.toStdString();
         values.append(text);

@@ -84,8 +84,8 @@ class BackupRestoreTest : public ::testing::Test {
         EXPECT_EQ(ReadAll(MainDatabasePath()), database);
         EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
         EXPECT_EQ(Entries(DboFolder()), QStringList{"mydbo.mdb"});
-        EXPECT_EQ(access.m_dbOpen, 1);
-        EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+        EXPECT_EQ(access.DbOpen(), 1);
+        EXPECT_EQ(access.MirrorPath(), db.MirrorPath());
     }
 
     TestDatabase db;
@@ -122,7 +122,7 @@ TEST_P(BackupEnding, WritesTheDatabaseUnderTheCompletedName) {
     EXPECT_EQ(QFileInfo(BackupPath(GetParam().written)).permissions(),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                   QFileDevice::WriteUser);
-    EXPECT_EQ(access.m_dbOpen, 1);
+    EXPECT_EQ(access.DbOpen(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BackupEnding,
@@ -205,8 +205,8 @@ TEST_F(BackupRestoreTest, ARestoreBringsBackTheBackedUpRecords) {
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
     EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
-    EXPECT_EQ(access.m_dbOpen, 1);
-    EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(access.DbOpen(), 1);
+    EXPECT_EQ(access.MirrorPath(), db.MirrorPath());
     EXPECT_EQ(Grooms(KeptPath()), (QStringList{"丙", "乙"}));
     EXPECT_EQ(Entries(DboFolder()), (QStringList{"mydbo.mdb", BackupRestore::kReplacedFileName}));
 }
@@ -236,8 +236,8 @@ TEST_F(BackupRestoreTest, TheNewMirrorGoesWhereTheRestoredDatabaseSays) {
     EXPECT_EQ(messages.Texts(), (QStringList{kBackupDone, kRestoreDone}));
     EXPECT_FALSE(QFileInfo::exists(db.MirrorPath()));
     EXPECT_EQ(ReadAll(newMirror), ReadAll(db.DbPath()));
-    EXPECT_EQ(access.m_mirrorPath, newMirror);
-    EXPECT_EQ(access.m_dbOpen, 1);
+    EXPECT_EQ(access.MirrorPath(), newMirror);
+    EXPECT_EQ(access.DbOpen(), 1);
 }
 
 TEST_F(BackupRestoreTest, ACancelledRestoreChangesNothing) {

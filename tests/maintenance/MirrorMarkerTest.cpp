@@ -25,7 +25,7 @@ class MirrorMarkerTest : public ::testing::Test {
 };
 
 TEST_F(MirrorMarkerTest, ACleanEndWithTheMirrorInStepIsTakenOnceAtTheNextStart) {
-    access.m_mirrorInStep = db.MirrorPath();
+    access.SetMirrorInStep(db.MirrorPath());
     const mode_t previous = ::umask(022);
     MirrorMarker::WriteAtCleanEnd(access, db.DbPath());
     ::umask(previous);
@@ -56,7 +56,7 @@ TEST_P(NoMarker, IsLeftWhenTheMirrorMissedAWriteOrWasNotAttached) {
     old.close();
     if (!GetParam().mirrorAttached)
         access.SetMirrorPath({});
-    access.m_mirrorInStep = GetParam().inStep ? db.MirrorPath() : QString();
+    access.SetMirrorInStep(GetParam().inStep ? db.MirrorPath() : QString());
 
     MirrorMarker::WriteAtCleanEnd(access, db.DbPath());
 

@@ -46,9 +46,9 @@ class MirrorRefreshTest : public ::testing::Test {
         EXPECT_TRUE(messages.messages.isEmpty());
         EXPECT_EQ(copies.labels, QStringList{kMirrorLabel});
         EXPECT_EQ(ReadAll(db.MirrorPath()), ReadAll(db.DbPath()));
-        EXPECT_EQ(access.m_dbOpen, 1);
-        EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
-        EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
+        EXPECT_EQ(access.DbOpen(), 1);
+        EXPECT_EQ(access.MirrorPath(), db.MirrorPath());
+        EXPECT_EQ(access.MirrorInStep(), db.MirrorPath());
     }
 
     TestDatabase db;
@@ -78,17 +78,17 @@ TEST_F(MirrorRefreshTest, AMirrorInStepOfEqualLengthIsNotCopied) {
     const QByteArray mirror = ReadAll(db.MirrorPath());
     ASSERT_EQ(mirror.size(), QFileInfo(db.DbPath()).size());
     ASSERT_NE(mirror, ReadAll(db.DbPath()));
-    access.m_mirrorInStep = db.MirrorPath();
+    access.SetMirrorInStep(db.MirrorPath());
 
     EXPECT_EQ(Refresh(), 1);
-    EXPECT_EQ(access.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(access.MirrorPath(), db.MirrorPath());
     EXPECT_EQ(Refresh(), 1);
 
     EXPECT_TRUE(messages.messages.isEmpty());
     EXPECT_TRUE(copies.labels.isEmpty());
     EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
-    EXPECT_EQ(access.m_dbOpen, 1);
-    EXPECT_EQ(access.m_mirrorInStep, db.MirrorPath());
+    EXPECT_EQ(access.DbOpen(), 1);
+    EXPECT_EQ(access.MirrorInStep(), db.MirrorPath());
 }
 
 // A run killed between the write to the database and the write to the mirror leaves two files
@@ -97,7 +97,7 @@ TEST_F(MirrorRefreshTest, AMirrorNotKnownToBeInStepIsCopiedAfresh) {
     db.CopyToMirror();
     db.Exec(db.DbPath(), "UPDATE 接待小姐 SET 小姐名字 = '李小姐'");
     ASSERT_EQ(QFileInfo(db.MirrorPath()).size(), QFileInfo(db.DbPath()).size());
-    access.m_mirrorInStep = db.ProgramDir() + "/elsewhere/资料同步.gmd";
+    access.SetMirrorInStep(db.ProgramDir() + "/elsewhere/资料同步.gmd");
 
     EXPECT_EQ(Refresh(), 1);
 
@@ -133,7 +133,7 @@ TEST_P(ASameLengthMirror, ThatIsNotTheProgramsDatabaseIsCopiedAfresh) {
         break;
     }
     ASSERT_EQ(QFileInfo(db.MirrorPath()).size(), QFileInfo(db.DbPath()).size());
-    access.m_mirrorInStep = db.MirrorPath();
+    access.SetMirrorInStep(db.MirrorPath());
 
     EXPECT_EQ(Refresh(), 1);
 
@@ -167,8 +167,8 @@ TEST_F(MirrorRefreshTest, AnUnreachableFolderFailsTheCreateAndTheOpen) {
     EXPECT_EQ(messages.messages,
               (QList<Message>{Inform("创建同步数据库失败！"), OpenFailure("没有找到数据库!")}));
     EXPECT_TRUE(copies.labels.isEmpty());
-    EXPECT_EQ(access.m_mirrorPath, notAFolder + "/mirror/资料同步.gmd");
-    EXPECT_EQ(access.m_dbOpen, 0);
+    EXPECT_EQ(access.MirrorPath(), notAFolder + "/mirror/资料同步.gmd");
+    EXPECT_EQ(access.DbOpen(), 0);
 }
 
 TEST_F(MirrorRefreshTest, WithoutASettingsRowTheDatabaseOpensAlone) {
@@ -180,8 +180,8 @@ TEST_F(MirrorRefreshTest, WithoutASettingsRowTheDatabaseOpensAlone) {
     EXPECT_EQ(Refresh(), 1);
 
     EXPECT_EQ(messages.messages, QList<Message>{Inform("创建同步数据库失败！")});
-    EXPECT_TRUE(access.m_mirrorPath.isEmpty());
-    EXPECT_EQ(access.m_dbOpen, 1);
+    EXPECT_TRUE(access.MirrorPath().isEmpty());
+    EXPECT_EQ(access.DbOpen(), 1);
 }
 
 TEST_F(MirrorRefreshTest, AnEmptyStoredFolderMeansTheCurrentFolder) {
@@ -195,7 +195,7 @@ TEST_F(MirrorRefreshTest, AnEmptyStoredFolderMeansTheCurrentFolder) {
     QDir::setCurrent(previous);
 
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(access.m_mirrorPath, "资料同步.gmd");
+    EXPECT_EQ(access.MirrorPath(), "资料同步.gmd");
     EXPECT_EQ(mirror, ReadAll(db.DbPath()));
     EXPECT_TRUE(messages.messages.isEmpty());
 }
@@ -221,8 +221,8 @@ TEST_F(MirrorRefreshTest, AFailedCopyKeepsTheOldMirrorAndLeavesNoPart) {
     EXPECT_EQ(ReadAll(mirror), "an old mirror");
     EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{".filler", "资料同步.gmd"}));
-    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
-    EXPECT_EQ(access.m_dbOpen, 0);
+    EXPECT_TRUE(access.MirrorInStep().isEmpty());
+    EXPECT_EQ(access.DbOpen(), 0);
 }
 
 // A link planted at the mirror path is replaced by the mirror; the file it pointed to keeps its
@@ -280,9 +280,9 @@ TEST_F(MirrorRefreshTest, ADamagedDatabaseKeepsTheMirror) {
     EXPECT_EQ(messages.messages[0],
               OpenFailure("数据库已损坏，同步数据库没有被它覆盖。\r\n同步数据库“" + db.MirrorPath() +
                           "”保存着最后一份完好的数据，可以用“从备份还原”选择它来恢复数据库。"));
-    EXPECT_TRUE(access.m_mirrorPath.isEmpty());
-    EXPECT_EQ(access.m_dbOpen, 1);
-    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
+    EXPECT_TRUE(access.MirrorPath().isEmpty());
+    EXPECT_EQ(access.DbOpen(), 1);
+    EXPECT_TRUE(access.MirrorInStep().isEmpty());
 }
 
 enum class MirrorObstacle { FullDisk, ReadOnlyFolder };
@@ -303,7 +303,7 @@ TEST_P(AMirrorWriteFailing, IsReportedOnceAndRepairedByTheNextRefresh) {
     StoreFolder(disk.Path() + "/");
     const QString mirror = disk.Path() + "/资料同步.gmd";
     ASSERT_EQ(Refresh(), 1);
-    ASSERT_EQ(access.m_mirrorPath, mirror);
+    ASSERT_EQ(access.MirrorPath(), mirror);
     const QByteArray before = ReadAll(mirror);
     // A file system with files open for writing cannot be made read-only.
     access.Close();
@@ -321,7 +321,7 @@ TEST_P(AMirrorWriteFailing, IsReportedOnceAndRepairedByTheNextRefresh) {
     EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表 ORDER BY 编号", "新郎姓名"),
               (QStringList{"张伟", "李强", "王磊"}));
     EXPECT_EQ(ReadAll(mirror), before);
-    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
+    EXPECT_TRUE(access.MirrorInStep().isEmpty());
 
     access.Close();
     if (GetParam() == MirrorObstacle::FullDisk)

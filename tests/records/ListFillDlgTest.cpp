@@ -115,7 +115,7 @@ TEST_F(ListFillDlgTest, AMirrorThatRefusesTheDeleteDoesNotStopIt) {
     EXPECT_TRUE(messages.messages[0].text.startsWith("同步数据库操作失败!"));
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_TRUE(db.Column(db.DbPath(), "SELECT * FROM 列表", "编号").isEmpty());
-    EXPECT_TRUE(access.m_mirrorInStep.isEmpty());
+    EXPECT_TRUE(access.MirrorInStep().isEmpty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
@@ -58,7 +59,7 @@ inline const QStringList kSample = {"张三",      "李四",   "13800138000", "�
 inline const QStringList kBlank = QStringList(15, QString());
 
 inline QStringList With(QStringList values, const QString& column, const QString& value) {
-    values[StoredForms::StoredColumns().indexOf(column)] = value;
+    values[CustomerTable::StoredColumnNames().indexOf(column)] = value;
     return values;
 }
 
@@ -83,7 +84,7 @@ inline Message EngineError() {
 class RecordPanelTest : public ::testing::Test {
   protected:
     QString AddRecord(const QStringList& values) {
-        return db.AddRecord(db.DbPath(), StoredForms::StoredColumns(), values);
+        return db.AddRecord(db.DbPath(), CustomerTable::StoredColumnNames(), values);
     }
 
     // Copies the database to the mirror, opens both, fills the list from 列表 (the highest
@@ -97,7 +98,7 @@ class RecordPanelTest : public ::testing::Test {
         ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
         for (int row = access.GetRecordCount(); row > 0; --row, access.MoveNext()) {
             QStringList texts;
-            for (const QString& column : CListFillDlg::Columns()) {
+            for (const QString& column : CustomerTable::ColumnNames()) {
                 QString text;
                 ASSERT_EQ(access.GetFieldText(column, text), 1);
                 texts.append(text);
@@ -147,7 +148,7 @@ class RecordPanelTest : public ::testing::Test {
             reader.GetRecordCount() != 1)
             return {};
         QStringList values;
-        for (const QString& column : StoredForms::StoredColumns()) {
+        for (const QString& column : CustomerTable::StoredColumnNames()) {
             QString text;
             reader.GetFieldText(column, text);
             values.append(text);

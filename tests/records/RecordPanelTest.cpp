@@ -1,4 +1,5 @@
 #include "RecordPanelFixture.h"
+#include "db/CustomerTable.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ class DateTyping : public RecordPanelTest, public ::testing::WithParamInterface<
 TEST_P(DateTyping, ShowsTheTypedPartsAndStoresZeroParts) {
     const DateCase& c = GetParam();
     const QString id = EditRecord(With(kSample, c.column, c.cell));
-    const int listColumn = CListFillDlg::Columns().indexOf(c.column);
+    const int listColumn = CustomerTable::ColumnNames().indexOf(c.column);
 
     for (const auto& [name, text] : c.typing) {
         Edit(name)->setFocus();
@@ -644,7 +645,7 @@ TEST_P(MirrorErrorOnSave, IsReportedOnceAndTheRecordIsSaved) {
     Leave();
     EXPECT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(Stored(db.DbPath(), id), With(With(kSample, "新郎姓名", "张三X"), "联系电话", "138001380009"));
-    EXPECT_TRUE(access.m_mirrorInStep.isEmpty()) << "the next refresh copies the mirror afresh";
+    EXPECT_TRUE(access.MirrorInStep().isEmpty()) << "the next refresh copies the mirror afresh";
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirror, MirrorErrorOnSave,
@@ -688,7 +689,7 @@ TEST_F(RecordPanelTest, InsertsTheMirrorRefusesReachTheDatabaseAndTheList) {
     EXPECT_EQ(list->GetItemCount(), 3);
     EXPECT_EQ(Ids(db.DbPath()), (QStringList{"1", "2", "3"}));
     EXPECT_TRUE(Ids(db.MirrorPath()).isEmpty());
-    EXPECT_EQ(list->GetItemText(0, CRecordList::kIdColumn), "3");
+    EXPECT_EQ(list->GetItemText(0, CustomerTable::COL_ID), "3");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Seeder.h"
 #include "common/TextCodec.h"
+#include "db/CustomerTable.h"
 #include "records/CellCompare.h"
 #include "records/RecordList.h"
 #include "records/SortDlg.h"
@@ -142,7 +143,7 @@ QStringList RowTexts(int id, int column, const QString& text) {
     QStringList texts;
     for (int c = 0; c < CSortDlg::m_columnCount; ++c)
         texts.append(QString("r%1c%2").arg(id).arg(c));
-    texts[CRecordList::kIdColumn] = QString::number(id);
+    texts[CustomerTable::COL_ID] = QString::number(id);
     texts[column] = text;
     return texts;
 }
@@ -184,13 +185,13 @@ class SortDlgTest : public ::testing::Test {
     QList<int> Ids() const {
         QList<int> ids;
         for (int row = 0; row < list.GetItemCount(); ++row)
-            ids.append(list.GetItemText(row, CRecordList::kIdColumn).toInt());
+            ids.append(list.GetItemText(row, CustomerTable::COL_ID).toInt());
         return ids;
     }
     // Every row still holds the cells of one record, `texts` giving each record's sorted cell.
     void ExpectRowsWhole(int column, const QStringList& texts) const {
         for (int row = 0; row < list.GetItemCount(); ++row) {
-            const int id = list.GetItemText(row, CRecordList::kIdColumn).toInt();
+            const int id = list.GetItemText(row, CustomerTable::COL_ID).toInt();
             ASSERT_TRUE(id >= 1 && id <= texts.size()) << row;
             for (int c = 0; c < CSortDlg::m_columnCount; ++c)
                 EXPECT_EQ(list.GetItemText(row, c), RowTexts(id, column, texts[id - 1])[c])
@@ -313,7 +314,7 @@ TEST_F(SortDlgTest, SortsSeededRecordsStablyOverManyTicks) {
     std::map<int, QStringList> records;
     for (int id = rows; id >= 1; --id) {
         QStringList texts = seeder.NextRecord();
-        texts.insert(CRecordList::kIdColumn, QString::number(id));
+        texts.insert(CustomerTable::COL_ID, QString::number(id));
         records[id] = texts;
         list.InsertTopItem(texts);
     }
@@ -322,7 +323,7 @@ TEST_F(SortDlgTest, SortsSeededRecordsStablyOverManyTicks) {
     Sort(6, 0);
 
     for (int row = 0; row < rows; ++row) {
-        const int id = list.GetItemText(row, CRecordList::kIdColumn).toInt();
+        const int id = list.GetItemText(row, CustomerTable::COL_ID).toInt();
         for (int c = 0; c < CSortDlg::m_columnCount; ++c)
             ASSERT_EQ(list.GetItemText(row, c), records[id][c]) << row << "/" << c;
         if (row == 0)

@@ -1,5 +1,6 @@
 #include "records/StoredForms.h"
 #include "common/LimitedTextValidator.h"
+#include "db/CustomerTable.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredColumns, AreTheFifteenColumnsButTheKeyInListOrder) {
-    EXPECT_EQ(StoredColumns(), (QStringList{"新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期",
-                                            "拍摄时间", "小姐名字", "生日", "套系金额", "套系名称", "备注",
-                                            "前后期消费总额", "vip", "预约时间", "满意度"}));
+    EXPECT_EQ(
+        CustomerTable::StoredColumnNames(),
+        (QStringList{"新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期", "拍摄时间", "小姐名字", "生日",
+                     "套系金额", "套系名称", "备注", "前后期消费总额", "vip", "预约时间", "满意度"}));
 }
 
 TEST(ListDateText, ShowsThePartsAsTheyStand) {

@@ -48,8 +48,8 @@ TEST_F(SettingsDlgTest, BuildsThePagesHiddenAndClearsTheFlag) {
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.windowTitle(), "系统参数设置");
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(connection.m_dbOpen, 1);
-    EXPECT_EQ(connection.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(connection.DbOpen(), 1);
+    EXPECT_EQ(connection.MirrorPath(), db.MirrorPath());
     ASSERT_EQ(dialog.m_tab->count(), 4);
     QStringList captions;
     for (int i = 0; i < 4; ++i) {

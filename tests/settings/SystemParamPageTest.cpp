@@ -165,7 +165,7 @@ TEST_P(NewMirrorFolder, MovesTheMirrorThere) {
                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(FilesIn(other.path()), QStringList{kMirrorName});
     EXPECT_FALSE(QFile::exists(db.MirrorPath()));
-    EXPECT_EQ(connection.m_mirrorPath, mirror);
+    EXPECT_EQ(connection.MirrorPath(), mirror);
     EXPECT_TRUE(NextWriteReaches(mirror));
 }
 
@@ -183,7 +183,7 @@ TEST_F(SystemParamPageTest, TheSameFolderKeepsAWorkingMirror) {
     EXPECT_EQ(messages.messages, QList<Message>{Plain("已经成功保存设置！")});
     EXPECT_EQ(Records(db.MirrorPath()), (QStringList{"甲", "乙乙", "丙"}));
     EXPECT_EQ(FilesIn(db.MirrorFolder()), QStringList{kMirrorName});
-    EXPECT_EQ(connection.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(connection.MirrorPath(), db.MirrorPath());
     EXPECT_EQ(connection.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 新郎姓名 = ?", {"丁", "丙"}), 1);
     EXPECT_EQ(Records(db.MirrorPath()), (QStringList{"甲", "乙乙", "丁"}));
     EXPECT_EQ(changed, 1);
@@ -197,7 +197,7 @@ class RefusedSave : public SystemParamPageTest {
         EXPECT_EQ(Settings(db.DbPath()), (QStringList{db.MirrorFolder(), "1"}));
         EXPECT_EQ(Settings(db.MirrorPath()), Settings(db.DbPath()));
         EXPECT_EQ(ReadAll(db.MirrorPath()), mirrorBefore);
-        EXPECT_EQ(connection.m_mirrorPath, db.MirrorPath());
+        EXPECT_EQ(connection.MirrorPath(), db.MirrorPath());
         EXPECT_TRUE(NextWriteReaches(db.MirrorPath()));
     }
 };
@@ -266,7 +266,7 @@ TEST_F(RefusedSave, AnEngineErrorWhileStoring) {
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!"));
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(connection.m_mirrorPath, db.MirrorPath());
+    EXPECT_EQ(connection.MirrorPath(), db.MirrorPath());
     EXPECT_TRUE(QFile::exists(db.MirrorPath()));
 }
 

@@ -2,6 +2,7 @@
 #include "Seeder.h"
 #include "common/MessageService.h"
 #include "db/AccessDb.h"
+#include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 #include "maintenance/DatabaseCreation.h"
@@ -129,7 +130,7 @@ TEST_F(DbToolTest, SeedAddsDeterministicRecordsInStoredForms) {
     const QStringList first = a.NextRecord();
     EXPECT_EQ(first, b.NextRecord());
     EXPECT_NE(first, c.NextRecord());
-    EXPECT_EQ(first.size(), Seeder::Columns().size());
+    EXPECT_EQ(first.size(), CustomerTable::StoredColumnNames().size());
 }
 
 // Passwords typed at the prompt arrive one per line, also when they are piped in.

@@ -1,5 +1,6 @@
 #include "Seeder.h"
 
+#include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 
 namespace {
@@ -22,11 +23,6 @@ const QStringList kSatisfaction = {"非常好", "好", "一般", "差", ""};
 
 } // namespace
 
-QStringList Seeder::Columns() {
-    return {"新郎姓名", "新娘姓名", "联系电话", "家庭地址",       "佳期", "拍摄时间", "小姐名字", "生日",
-            "套系金额", "套系名称", "备注",     "前后期消费总额", "vip",  "预约时间", "满意度"};
-}
-
 QStringList Seeder::NextRecord() {
     return {Name(),
             Name(),
@@ -46,11 +42,10 @@ QStringList Seeder::NextRecord() {
 }
 
 bool Seeder::AddRecords(SqlConnection& connection, int count) {
-    QStringList marks;
-    for (int i = 0; i < Columns().size(); ++i)
-        marks.append("?");
-    const QString insert =
-        QString("INSERT INTO 列表 (%1) VALUES (%2)").arg(Columns().join(','), marks.join(','));
+    const QStringList& columns = CustomerTable::StoredColumnNames();
+    const QStringList marks(columns.size(), "?");
+    const QString insert = QString("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(CustomerTable::kTable, columns.join(','), marks.join(','));
     if (!connection.ExecuteNative("BEGIN"))
         return false;
     for (int i = 0; i < count; ++i)

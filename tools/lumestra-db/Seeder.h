@@ -12,9 +12,8 @@ class Seeder {
   public:
     explicit Seeder(std::uint64_t seed) : m_random(seed) {}
 
-    // The fifteen stored columns of one record, in the order of Seeder::Columns().
+    // The fifteen stored columns of one record, in the order of CustomerTable::StoredColumnNames().
     QStringList NextRecord();
-    static QStringList Columns();
 
     // Adds `count` records to 列表 in one transaction.
     bool AddRecords(SqlConnection& connection, int count);
