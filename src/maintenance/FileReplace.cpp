@@ -33,7 +33,6 @@ FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath,
                     QFile::encodeName(targetPath).constData()) != 0)
         return FileCopyResult::CopyFailed;
     temp.setAutoRemove(false);
-    // Makes the finished rename survive a power cut.
     SyncFolder(target.absolutePath());
     return FileCopyResult::Copied;
 }

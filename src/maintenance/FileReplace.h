@@ -22,7 +22,7 @@ using CopyCheck = std::function<bool(const QString& copyPath)>;
 FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
                            const CopyCheck& accept = {});
 
-// Writes a folder's entries out (a rename in it survives a power cut).
+// Makes a finished rename survive a power cut: the folder's entry is written out too.
 void SyncFolder(const QString& folder);
 
 // The copy for programs without windows: the whole file in chunks, each write checked.
