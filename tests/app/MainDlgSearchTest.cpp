@@ -82,6 +82,24 @@ TEST_F(MainDlgSearchTest, AnEditInTheEditorIsFoundAtOnce) {
     EXPECT_EQ(window.List()->GetItemCount(), 0) << "the old name is no longer found";
 }
 
+// The box is filled while the editor keeps the focus (as a paste from elsewhere would): the change
+// is written before the search reads the index.
+TEST_F(MainDlgSearchTest, AChangeStillInTheEditorIsWrittenBeforeTheSearch) {
+    window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+    ClickRow(Column(COL_ID).indexOf(ids[2]));
+    auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
+    groom->setFocus();
+    groom->selectAll();
+    Type(groom, "单田芳");
+    SearchEdit()->setText("shantianfang");
+    ASSERT_TRUE(groom->hasFocus());
+    auto* box = window.findChild<CSearchBox*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->Searching(); }));
+    EXPECT_EQ(Column(COL_ID), QStringList({ids[2]}));
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        EXPECT_EQ(StoredGroom(path, ids[2]), "单田芳");
+}
+
 TEST_F(MainDlgSearchTest, ADeletedRecordIsGoneAtOnce) {
     Search("lml");
     ASSERT_EQ(Column(COL_ID), QStringList({ids[0]}));
@@ -121,7 +139,7 @@ TEST_F(MainDlgSearchTest, EscInTheBoxEndsTheSearchNotTheProgram) {
 // The box stands in the banner row at the right; the list, the tab area and the banner keep
 // their places.
 TEST_F(MainDlgSearchTest, TheBoxSitsInTheBannerRowAndMovesNothingElse) {
-    QTRY_VERIFY(window.LayoutReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.LayoutReady(); }));
     window.resize(1400, 800);
     const int menu = window.MenuBar()->height();
     const QSize client = window.size() - QSize(0, menu);
