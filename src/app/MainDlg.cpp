@@ -9,7 +9,9 @@
 #include "common/DialogUnits.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "maintenance/AutoBackup.h"
 #include "maintenance/BackupRestore.h"
+#include "maintenance/BackupStatusLine.h"
 #include "maintenance/MirrorRefresh.h"
 #include "print/AddressLabels.h"
 #include "records/CellCompare.h"
@@ -61,7 +63,8 @@ QLabel* Banner(const QString& resource, const QString& name, QWidget* parent) {
 } // namespace
 
 CMainDlg::CMainDlg(QWidget* parent)
-    : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs), m_help(new HelpLauncher(this)) {
+    : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs), m_help(new HelpLauncher(this)),
+      m_autoBackup(new AutoBackup(this)) {
     setObjectName("CMainDlg");
     setWindowTitle("LumestraV1.0版");
     setSizeGripEnabled(true);
@@ -83,6 +86,8 @@ void CMainDlg::CreateControls() {
     m_list = new CRecordList(this);
     m_tab = new QTabWidget(this);
     m_tab->setObjectName("m_tab");
+    // Beside the tab items, where it takes no room from the list or the panels.
+    m_tab->setCornerWidget(new CBackupStatusLine(*m_autoBackup, m_tab), Qt::TopRightCorner);
     m_menuBar = new QMenuBar(this);
     BuildMenuBar();
     setWindowIcon(QIcon(":/images/lumestra.png"));
@@ -173,6 +178,7 @@ bool CMainDlg::OnInitDialog() {
     OpenMainDatabase();
     m_search->Rebuild();
     FillList();
+    m_autoBackup->Start();
     setWindowState(windowState() | Qt::WindowMaximized);
     // One full repaint once the maximised window has settled; it also lays out the controls for
     // the size the window was maximised to before its first paint.
@@ -245,6 +251,7 @@ void CMainDlg::ReloadAfterSettings() {
     m_recordPanel->FillCombos();
     m_recordPanel->EnableFields(false);
     m_findPanel->EnableWithinResults(false);
+    m_autoBackup->Look();
 }
 
 // The first sort is descending; choosing the same column again flips the direction, another
@@ -419,6 +426,7 @@ void CMainDlg::reject() {
         return;
     DestroyPanels();
     done(QDialog::Rejected);
+    m_autoBackup->BackUpAtEnd();
 }
 
 void CMainDlg::DestroyPanels() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class AutoBackup;
 class CRecordList;
 class CRecordPanel;
 class CSearchBox;
@@ -75,6 +76,7 @@ class CMainDlg : public QDialog {
     int SortColumn() const { return m_sortColumn; }
     int SortAscending() const { return m_sortAscending; }
     bool LayoutReady() const { return m_layoutReady != 0; }
+    AutoBackup* AutomaticBackups() const { return m_autoBackup; }
 
   public slots:
     void accept() override;
@@ -122,4 +124,5 @@ class CMainDlg : public QDialog {
     QMenuBar* m_menuBar = nullptr;
     CustomerSearch* m_search = nullptr; // the search index, kept current by every write
     CSearchBox* m_searchBox = nullptr;
+    AutoBackup* m_autoBackup;
 };

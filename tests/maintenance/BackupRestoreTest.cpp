@@ -6,6 +6,7 @@
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "db/Sqlite.h"
+#include "maintenance/AutoBackupSettings.h"
 #include "maintenance/MirrorRefresh.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/SmallFileSystem.h"
@@ -75,13 +76,13 @@ class BackupRestoreTest : public ::testing::Test {
         FileChoiceScript files({chosen});
         tool.OnBackup();
         EXPECT_EQ(files.requests,
-                  (QList<FileDialogRequest>{{FileDialogKind::Save, "数据库备份文件(*.gmd)"}}));
+                  (QList<FileDialogRequest>{{FileDialogKind::Save, "数据库备份文件(*.gmd)", {}}}));
     }
     void Restore(const QString& chosen) {
         FileChoiceScript files({chosen});
         tool.OnRestore();
-        EXPECT_EQ(files.requests,
-                  (QList<FileDialogRequest>{{FileDialogKind::Open, "数据库备份文件(*.gmd)"}}));
+        EXPECT_EQ(files.requests, (QList<FileDialogRequest>{{FileDialogKind::Open, "数据库备份文件(*.gmd)",
+                                                             DefaultBackupFolder()}}));
     }
     QString BackupPath(const QString& name = "备份.gmd") const { return backups.filePath(name); }
     QStringList Grooms(const QString& path) const { return db.Column(path, kRecords, "新郎姓名"); }
