@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -110,6 +111,21 @@ TEST_F(SearchBoxTest, SearchWaitsForTheIndexBeingBuilt) {
     EXPECT_TRUE(search.Started());
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.Searching(); }, 10000));
     EXPECT_EQ(Grooms(), QStringList({"王芳"}));
+}
+
+// Without a database to read, the search says so and leaves the list alone.
+TEST_F(SearchBoxTest, AnIndexThatCannotBeBuiltIsReportedNotSearched) {
+    BuildIndex();
+    ListAll();
+    ASSERT_TRUE(QFile::remove(db.DbPath()));
+    search.Rebuild(); // as after a restore
+    Type(Edit(), "wf");
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.Ready(); }, 10000));
+    EXPECT_FALSE(search.BuildError().isEmpty());
+    EXPECT_EQ(Note(), "无法读取客户资料，查找不可用。");
+    EXPECT_EQ(Grooms(), QStringList({"王芳", "曾国藩", "李明朗"}));
+    EXPECT_FALSE(box.Searching());
 }
 
 TEST_F(SearchBoxTest, MoreThanTheLimitListsTheBestAndSaysSo) {
