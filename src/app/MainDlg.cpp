@@ -390,7 +390,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
 }
 
 void CMainDlg::ShowHelp() {
-    m_help->Open(CAccessDb::GetProgramDir() + "/help/readme.htm");
+    m_help->Open(ProgramInfo::ShippedFilesDir() + "/help/readme.htm");
 }
 
 void CMainDlg::ShowAbout() {

@@ -1,9 +1,8 @@
 #include "maintenance/AutoBackupSettings.h"
 
-#include "db/AccessDb.h"
+#include "common/ProgramInfo.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -21,9 +20,7 @@ bool Written(QSettings& file) {
 } // namespace
 
 QString BackupHome() {
-    QDir databaseFolder = QFileInfo(MainDatabasePath()).absoluteDir();
-    databaseFolder.cdUp();
-    return databaseFolder.absolutePath();
+    return ProgramInfo::DataDir();
 }
 
 QString DefaultBackupFolder() {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The folder that holds the database folder dbo/: the default backup folder and the backup
+// The data folder, which holds the database folder dbo/: the default backup folder and the backup
 // settings file live there.
 QString BackupHome();
 // `backups/` in that folder.

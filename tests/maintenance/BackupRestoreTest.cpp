@@ -1,14 +1,15 @@
 #include "maintenance/BackupRestore.h"
-#include "Schema.h"
 #include "common/FileChoice.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/Schema.h"
 #include "db/SqlConnection.h"
 #include "db/Sqlite.h"
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/MirrorRefresh.h"
 #include "support/CopyDialogWatcher.h"
+#include "support/Files.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -34,17 +35,6 @@ const QString kRecords = "SELECT * FROM 列表 ORDER BY 编号";
 
 Message Inform(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // Adds 200 records with long addresses, some 150 KB.
