@@ -4,7 +4,7 @@
 // connection, committed to the file as the record editor's save is. Saves come every 20 ms; the
 // pause between them is outside the measured time. Reported per run: the median and the slowest
 // save, and how many backups finished meanwhile (a save makes the backup start its copy again,
-// so few finish while saves come this fast).
+// so few finish while saves come this fast); and one copy's time with no saves.
 #include "BenchSupport.h"
 #include "LargeDatabase.h"
 #include "db/OnlineBackup.h"
@@ -84,8 +84,21 @@ void Saves(benchmark::State& state) {
         state.counters["backups_done"] = backups->Finished();
 }
 
+// One copy with nothing else going on: how long saves must leave the database alone for a copy to
+// finish.
+void CopyAlone(benchmark::State& state) {
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        const QString target = folder.filePath("copy.gmd");
+        QFile::remove(target);
+        if (!OnlineBackup::Copy(HundredMegabyteDatabase().DbPath(), target, DatabasePassword()).copied)
+            state.SkipWithError("the copy failed");
+    }
+}
+
 } // namespace
 
+BENCHMARK(CopyAlone)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Saves)
     ->ArgName("during_backup")
     ->Arg(0)
@@ -98,7 +111,7 @@ BENCHMARK(Saves)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     HundredMegabyteDatabase();
-    const std::string suffix = "/iterations:200/repeats:3/manual_time_median";
+    const std::string suffix = "/iterations:400/repeats:3/manual_time_median";
     return RunWithRatios(argc, argv,
                          {{"mean save during a backup vs alone",
                            {"Saves/during_backup:1" + suffix, "Saves/during_backup:0" + suffix}}});

@@ -12,7 +12,8 @@
 namespace OnlineBackup {
 
 struct Options {
-    int pagesPerStep = 256;
+    // 256 KB: a step holds the database for about a millisecond or two.
+    int pagesPerStep = 64;
     std::chrono::milliseconds pause{2};
     // Saves that restart the copy this often mean the database is too busy to copy now.
     int maxRestarts = 50;

@@ -71,8 +71,12 @@ void AutoBackup::BackUpWhenDue() {
 void AutoBackup::BackUpAtEnd() {
     WaitUntilIdle();
     const AutoBackupSettings settings = AutoBackupSettings::Load();
-    if (m_started && settings.enabled)
-        Record(MakeJob(settings).Run());
+    if (!m_started || !settings.enabled)
+        return;
+    AutoBackupJob job = MakeJob(settings);
+    // Nothing saves any more: the copy need not pause for saves.
+    job.copyOptions.pause = std::chrono::milliseconds(0);
+    Record(job.Run());
 }
 
 void AutoBackup::WaitUntilIdle() {

@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -85,7 +86,8 @@ QString AutoBackupJob::WriteCheckedCopy(const QString& folder, const QString& ta
     if (!temp.open() || !temp.setPermissions(kOwnerOnly))
         return "备份文件夹不能写入：" + folder;
     temp.close();
-    const OnlineBackup::Result copy = OnlineBackup::Copy(m_databasePath, temp.fileName(), m_password);
+    const OnlineBackup::Result copy =
+        OnlineBackup::Copy(m_databasePath, temp.fileName(), m_password, copyOptions);
     if (!copy.copied)
         return copy.diskFull ? "备份文件夹所在的磁盘已满：" + folder
                              : "备份失败（" + copy.error + "）：" + folder;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/OnlineBackup.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -38,6 +40,8 @@ class AutoBackupJob {
 
     AutoBackupOutcome Run() const;
 
+    // How the database is copied (steps and pauses that let saves in).
+    OnlineBackup::Options copyOptions;
     // Looks at (or damages) the copy before it is checked: a seam for tests of the check.
     std::function<void(const QString& copyPath)> beforeCheck;
 

@@ -1,6 +1,7 @@
 #include "search/CustomerIndex.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -125,6 +126,14 @@ void AppendText(std::string& arena, std::string_view text) {
             arena += c;
 }
 
+std::string_view IdOf(std::string_view record) {
+    return record.substr(0, record.find(kFieldEnd));
+}
+
+QByteArray Bytes(std::string_view text) {
+    return QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+}
+
 qint64 IdNumber(std::string_view id) {
     qint64 number = 0;
     for (char digit : id)
@@ -143,9 +152,9 @@ struct Candidate {
 std::optional<Candidate> Evaluate(std::string_view record, int slot,
                                   const std::vector<SearchText::Word>& words, const SearchText::Word* lead,
                                   std::optional<Place> leadPlace) {
-    const size_t idEnd = record.find(kFieldEnd);
-    const std::string_view fields = record.substr(idEnd + 1);
-    Candidate candidate{0, IdNumber(record.substr(0, idEnd)), slot, 0};
+    const std::string_view id = IdOf(record);
+    const std::string_view fields = record.substr(id.size() + 1);
+    Candidate candidate{0, IdNumber(id), slot, 0};
     for (const SearchText::Word& word : words) {
         const std::optional<Place> place = &word == lead && leadPlace ? leadPlace : FindWord(fields, word);
         if (!place)
@@ -159,7 +168,9 @@ std::optional<Candidate> Evaluate(std::string_view record, int slot,
 } // namespace
 
 void CustomerIndex::Put(const RecordReader::Record& record) {
-    Remove(QString::fromUtf8(record[COL_ID].data(), qsizetype(record[COL_ID].size())));
+    const int old = FindSlot(QString::fromUtf8(record[COL_ID].data(), qsizetype(record[COL_ID].size())));
+    if (old >= 0)
+        Kill(old);
     Add(record);
 }
 
@@ -183,10 +194,13 @@ void CustomerIndex::Add(const RecordReader::Record& record) {
         Compact();
 }
 
-void CustomerIndex::Remove(const QString& id) {
-    const int slot = FindSlot(id);
-    if (slot >= 0)
-        Kill(slot);
+void CustomerIndex::Remove(const QStringList& ids) {
+    QSet<QByteArray> gone;
+    for (const QString& id : ids)
+        gone.insert(id.toUtf8());
+    for (int slot = 0; slot < int(m_slots.size()) && !gone.isEmpty(); ++slot)
+        if (m_slots[size_t(slot)].live && gone.remove(Bytes(IdOf(Record(slot)))))
+            Kill(slot);
 }
 
 void CustomerIndex::Clear() {
@@ -214,10 +228,10 @@ void CustomerIndex::Reserve() {
 }
 
 int CustomerIndex::FindSlot(const QString& id) const {
-    const QByteArray key = id.toUtf8() + kFieldEnd;
+    const QByteArray key = id.toUtf8();
     for (int slot = int(m_slots.size()) - 1; slot >= 0; --slot)
         if (m_slots[size_t(slot)].live &&
-            Record(slot).starts_with(std::string_view(key.data(), size_t(key.size()))))
+            IdOf(Record(slot)) == std::string_view(key.data(), size_t(key.size())))
             return slot;
     return -1;
 }
@@ -306,9 +320,7 @@ std::vector<std::optional<QStringList>> CustomerIndex::Texts(const QStringList& 
     for (int slot = 0; slot < int(m_slots.size()) && !wanted.isEmpty(); ++slot) {
         if (!m_slots[size_t(slot)].live)
             continue;
-        const std::string_view record = Record(slot);
-        const std::string_view id = record.substr(0, record.find(kFieldEnd));
-        const auto found = wanted.constFind(QByteArray::fromRawData(id.data(), qsizetype(id.size())));
+        const auto found = wanted.constFind(Bytes(IdOf(Record(slot))));
         if (found != wanted.cend()) {
             texts[size_t(*found)] = SlotTexts(slot);
             wanted.erase(found);

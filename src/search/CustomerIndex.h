@@ -39,7 +39,8 @@ class CustomerIndex {
     void Add(const RecordReader::Record& record);
     // Adds the record or replaces the one with its 编号.
     void Put(const RecordReader::Record& record);
-    void Remove(const QString& id);
+    // Removes the records with these 编号, in one pass over the index.
+    void Remove(const QStringList& ids);
     void Clear();
     // Gives back what the building left unused.
     void Squeeze();

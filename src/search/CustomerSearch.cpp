@@ -89,6 +89,5 @@ void CustomerSearch::Refresh(const QStringList& ids) {
     // Without an answer from the database nothing is known to be gone.
     if (!read)
         return;
-    for (const QString& id : gone)
-        m_index->Remove(id);
+    m_index->Remove(QStringList(gone.begin(), gone.end()));
 }

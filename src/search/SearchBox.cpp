@@ -77,12 +77,13 @@ void CSearchBox::Apply() {
         m_labelNote->setText("无法读取客户资料，查找不可用。");
         return;
     }
+    // A change typed into the editor is written (and indexed) before the search reads the index.
+    emit ListAboutToChange();
     ShowResults(m_pSearch->Index().Search(text));
 }
 
 void CSearchBox::ShowResults(const SearchResult& result) {
     if (!m_searching) {
-        emit ListAboutToChange();
         m_savedIds.clear();
         for (int row = 0; row < m_pList->GetItemCount(); ++row)
             m_savedIds.append(m_pList->GetItemText(row, CustomerTable::COL_ID));

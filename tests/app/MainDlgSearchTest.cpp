@@ -59,6 +59,17 @@ class MainDlgSearchTest : public ::testing::Test {
         return db.Column(path, "SELECT * FROM 列表 WHERE 编号 = ?", "新郎姓名", {id}).value(0);
     }
 
+    // Types a new groom's name over the record's in the editor; the field keeps the focus.
+    QLineEdit* TypeGroom(const QString& id, const QString& name) {
+        window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+        ClickRow(Column(COL_ID).indexOf(id));
+        auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
+        groom->setFocus();
+        groom->selectAll();
+        Type(groom, name);
+        return groom;
+    }
+
     TestDatabase db;
     QStringList ids;
     MessageRecorder messages;
@@ -66,12 +77,7 @@ class MainDlgSearchTest : public ::testing::Test {
 };
 
 TEST_F(MainDlgSearchTest, AnEditInTheEditorIsFoundAtOnce) {
-    window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
-    ClickRow(Column(COL_ID).indexOf(ids[1]));
-    auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
-    groom->setFocus();
-    groom->selectAll();
-    Type(groom, "曾国藩");
+    TypeGroom(ids[1], "曾国藩");
     Search("zgf"); // leaving the field writes the record
     EXPECT_EQ(Column(COL_ID), QStringList({ids[1]}));
     EXPECT_EQ(Column(COL_GROOM), QStringList({"曾国藩"}));
@@ -80,6 +86,19 @@ TEST_F(MainDlgSearchTest, AnEditInTheEditorIsFoundAtOnce) {
         EXPECT_EQ(StoredGroom(path, ids[1]), "曾国藩");
     Search("wf");
     EXPECT_EQ(window.List()->GetItemCount(), 0) << "the old name is no longer found";
+}
+
+// The box is filled while the editor keeps the focus (as a paste from elsewhere would): the change
+// is written before the search reads the index.
+TEST_F(MainDlgSearchTest, AChangeStillInTheEditorIsWrittenBeforeTheSearch) {
+    const QLineEdit* groom = TypeGroom(ids[2], "单田芳");
+    SearchEdit()->setText("shantianfang");
+    ASSERT_TRUE(groom->hasFocus());
+    auto* box = window.findChild<CSearchBox*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->Searching(); }));
+    EXPECT_EQ(Column(COL_ID), QStringList({ids[2]}));
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        EXPECT_EQ(StoredGroom(path, ids[2]), "单田芳");
 }
 
 TEST_F(MainDlgSearchTest, ADeletedRecordIsGoneAtOnce) {
@@ -121,7 +140,7 @@ TEST_F(MainDlgSearchTest, EscInTheBoxEndsTheSearchNotTheProgram) {
 // The box stands in the banner row at the right; the list, the tab area and the banner keep
 // their places.
 TEST_F(MainDlgSearchTest, TheBoxSitsInTheBannerRowAndMovesNothingElse) {
-    QTRY_VERIFY(window.LayoutReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.LayoutReady(); }));
     window.resize(1400, 800);
     const int menu = window.MenuBar()->height();
     const QSize client = window.size() - QSize(0, menu);

@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,19 +242,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A run killed while it wrote a backup left its temporary file; the next backup into that folder
-// removes it.
-TEST_F(AutoBackupTest, WhatAKilledRunLeftIsRemovedByTheNextBackup) {
-    ASSERT_TRUE(QDir().mkpath(DefaultBackupFolder()));
-    for (const char* name : {".自动备份_aB3dE9", ".自动备份_aB3dE9-journal"}) {
-        QFile left(DefaultBackupFolder() + "/" + QString::fromUtf8(name));
-        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-        left.write("partial");
+// A process killed while it writes a backup leaves its temporary file and its lock behind; the next
+// backup into that folder removes the file, takes over the dead copy's lock and writes its own.
+TEST_F(AutoBackupTest, WhatAKilledBackupLeftIsRemovedByTheNextOne) {
+    AutoBackupJob slow(MainDatabasePath(), DatabasePassword(), {DefaultBackupFolder()}, now);
+    slow.copyOptions = {.pagesPerStep = 1, .pause = std::chrono::milliseconds(200)};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        slow.Run();
+        ::_exit(0);
     }
+    const auto written = [] {
+        return !QDir(DefaultBackupFolder()).entryList({".自动备份_*"}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    for (int i = 0; i < 200 && !written(); ++i)
+        QThread::msleep(50);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(written());
+    ASSERT_TRUE(AutoBackupFiles::Backups(DefaultBackupFolder()).isEmpty());
 
-    BackUpAt(now);
+    BackUpAt(now.addSecs(60));
 
-    EXPECT_EQ(Entries(DefaultBackupFolder()), QStringList{"自动备份_2026-01-04_18-00-00.gmd"});
+    EXPECT_EQ(Entries(DefaultBackupFolder()), QStringList{"自动备份_2026-01-04_18-01-00.gmd"});
+    EXPECT_TRUE(AutoBackupRecord::Load().failure.isEmpty());
 }
 
 struct StatusCase {

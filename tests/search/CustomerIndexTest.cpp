@@ -169,7 +169,7 @@ TEST(CustomerIndex, ChangedRecordIsFoundByItsNewTextsAlone) {
 TEST(CustomerIndex, RemovedRecordIsNotFound) {
     CustomerIndex index =
         IndexOf({StoredRecord(1, {{COL_GROOM, "李明朗"}}), StoredRecord(12, {{COL_GROOM, "李明"}})});
-    index.Remove("1");
+    index.Remove({"1", "99"});
     EXPECT_EQ(HitIds(index.Search("李明")), QStringList({"12"}));
     EXPECT_EQ(index.Count(), 1);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -58,7 +59,8 @@ TEST_F(SearchBoxTest, TypingNarrowsTheListAfterAPauseAndMarksTheField) {
     ListAll();
     Type(Edit(), "lml");
     EXPECT_EQ(list.GetItemCount(), 3) << "nothing changes before the pause";
-    QTRY_COMPARE(Grooms(), QStringList({"李明朗"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetItemCount() == 1; }));
+    EXPECT_EQ(Grooms(), QStringList({"李明朗"}));
     EXPECT_EQ(list.Model()->Marks(0), 1u << COL_GROOM);
     EXPECT_EQ(Note(), "找到 1 条记录。");
     EXPECT_TRUE(box.Searching());
@@ -69,7 +71,7 @@ TEST_F(SearchBoxTest, EscGivesBackTheListAndItsSelection) {
     ListAll();
     list.SelectOnly(1);
     Type(Edit(), "5678");
-    QTRY_COMPARE(list.GetItemCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetItemCount() == 2; }));
     QTest::keyClick(Edit(), Qt::Key_Escape);
     EXPECT_EQ(Grooms(), QStringList({"王芳", "曾国藩", "李明朗"}));
     EXPECT_EQ(list.SelectedRows(), QList<int>({1}));
@@ -82,9 +84,11 @@ TEST_F(SearchBoxTest, EmptiedOrBlankBoxGivesBackTheList) {
     BuildIndex();
     ListAll();
     Type(Edit(), "zgf");
-    QTRY_COMPARE(Grooms(), QStringList({"曾国藩"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetItemCount() == 1; }));
+    EXPECT_EQ(Grooms(), QStringList({"曾国藩"}));
     Edit()->setText("   ");
-    QTRY_COMPARE(Grooms(), QStringList({"王芳", "曾国藩", "李明朗"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.Searching(); }));
+    EXPECT_EQ(Grooms(), QStringList({"王芳", "曾国藩", "李明朗"}));
     EXPECT_EQ(Note(), "");
 }
 
@@ -105,7 +109,23 @@ TEST_F(SearchBoxTest, SearchWaitsForTheIndexBeingBuilt) {
     QTest::keyClick(Edit(), Qt::Key_Return);
     EXPECT_EQ(Note(), "正在建立查找索引，请稍候…");
     EXPECT_TRUE(search.Started());
-    QTRY_COMPARE_WITH_TIMEOUT(Grooms(), QStringList({"王芳"}), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.Searching(); }, 10000));
+    EXPECT_EQ(Grooms(), QStringList({"王芳"}));
+}
+
+// Without a database to read, the search says so and leaves the list alone.
+TEST_F(SearchBoxTest, AnIndexThatCannotBeBuiltIsReportedNotSearched) {
+    BuildIndex();
+    ListAll();
+    ASSERT_TRUE(QFile::remove(db.DbPath()));
+    search.Rebuild(); // as after a restore
+    Type(Edit(), "wf");
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.Ready(); }, 10000));
+    EXPECT_FALSE(search.BuildError().isEmpty());
+    EXPECT_EQ(Note(), "无法读取客户资料，查找不可用。");
+    EXPECT_EQ(Grooms(), QStringList({"王芳", "曾国藩", "李明朗"}));
+    EXPECT_FALSE(box.Searching());
 }
 
 TEST_F(SearchBoxTest, MoreThanTheLimitListsTheBestAndSaysSo) {
@@ -123,7 +143,7 @@ TEST_F(SearchBoxTest, AnotherFillOfTheListEndsTheSearch) {
     BuildIndex();
     ListAll();
     Type(Edit(), "lml");
-    QTRY_VERIFY(box.Searching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.Searching(); }));
     list.DeleteAllItems();
     list.InsertTopItem(*search.Index().Texts({ids[1]}).front());
     EXPECT_FALSE(box.Searching());
