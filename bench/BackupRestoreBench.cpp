@@ -3,8 +3,8 @@
 // against `cp` of the same file, and against `cp` followed by an fsync of the copy, in one run.
 // The copy dialog has no start delay; the restore's reload (a second copy, into the mirror) is
 // left out: it is the mirror refresh's cost.
-#include "BenchDatabase.h"
 #include "BenchSupport.h"
+#include "LargeDatabase.h"
 #include "common/FileChoice.h"
 #include "common/MessageService.h"
 #include "db/AccessDb.h"
@@ -18,25 +18,8 @@
 
 namespace {
 
-const qint64 kDatabaseBytes = 100 * 1024 * 1024;
-
-// The delivered database grown to 100 MB with long addresses.
 BenchDatabase& Database() {
-    static BenchDatabase db = [] {
-        BenchDatabase grown(1000);
-        SqlConnection connection;
-        if (!connection.Open(grown.DbPath(), DatabasePassword()) || !connection.ExecuteNative("BEGIN"))
-            throw std::runtime_error("cannot open the bench database");
-        const QString address(20000, u'址');
-        while (QFileInfo(grown.DbPath()).size() < kDatabaseBytes) {
-            for (int i = 0; i < 100; ++i)
-                connection.Execute("INSERT INTO 列表 (家庭地址) VALUES (?)", {address});
-            connection.ExecuteNative("COMMIT; BEGIN");
-        }
-        connection.ExecuteNative("COMMIT");
-        return grown;
-    }();
-    return db;
+    return HundredMegabyteDatabase();
 }
 
 QTemporaryDir& Backups() {

@@ -6,6 +6,7 @@
 #include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 #include "db/Sqlite.h"
+#include "maintenance/DatabaseCreation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ class BenchDatabase {
         ProgramInfo::SetProgramDir(m_dir.path());
     }
     QString ProgramDir() const { return m_dir.path(); }
-    QString DbPath() const { return DbTool::DatabasePathIn(m_dir.path()); }
+    QString DbPath() const { return DatabaseCreation::DatabasePathIn(m_dir.path()); }
     // The mirror file in the delivered mirror folder, a copy of the database as the program's
     // start-up makes it; the program runs with it attached.
     QString MirrorPath() const {

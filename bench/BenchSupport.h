@@ -52,3 +52,13 @@ RunWithRatios(int argc, char** argv,
     benchmark::Shutdown();
     return 0;
 }
+
+// The command line with five repetitions in random order asked for first, so both sides of a
+// ratio meet the same load; flags given on the command line come later and win.
+inline std::vector<char*> WithInterleavedRepetitions(int argc, char** argv) {
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {repetitions, interleaving});
+    return args;
+}

@@ -41,7 +41,7 @@ QString LogoPicture(bool networkKeyPresent) {
 }
 
 QString SkinLibraryPath() {
-    return ProgramInfo::ProgramDir() + "/libSkinLoad.so";
+    return ProgramInfo::PluginDir() + "/libSkinLoad.so";
 }
 
 Looks::Looks(bool networkKeyPresent, const QString& skinLibraryPath)

@@ -12,7 +12,8 @@ bool NetworkKeyPresent();
 QString BannerPicture(bool networkKeyPresent);
 QString LogoPicture(bool networkKeyPresent);
 
-// Where the second look's plugin is expected: libSkinLoad.so in the program folder.
+// Where the second look's plugin is expected: libSkinLoad.so in the plugin folder (the program
+// folder in the build tree).
 QString SkinLibraryPath();
 
 // The program's look for one run. With the key present the first look (the program's own

@@ -9,7 +9,9 @@
 #include "common/DialogUnits.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "maintenance/AutoBackup.h"
 #include "maintenance/BackupRestore.h"
+#include "maintenance/BackupStatusLine.h"
 #include "maintenance/MirrorRefresh.h"
 #include "print/AddressLabels.h"
 #include "records/CellCompare.h"
@@ -17,6 +19,8 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
+#include "search/CustomerSearch.h"
+#include "search/SearchBox.h"
 #include "settings/SettingsDlg.h"
 #include "users/LoginDlg.h"
 
@@ -61,7 +65,8 @@ QLabel* Banner(const QString& resource, const QString& name, QWidget* parent) {
 } // namespace
 
 CMainDlg::CMainDlg(QWidget* parent)
-    : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs), m_help(new HelpLauncher(this)) {
+    : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs), m_help(new HelpLauncher(this)),
+      m_autoBackup(new AutoBackup(this)) {
     setObjectName("CMainDlg");
     setWindowTitle("LumestraV1.0版");
     setSizeGripEnabled(true);
@@ -83,6 +88,8 @@ void CMainDlg::CreateControls() {
     m_list = new CRecordList(this);
     m_tab = new QTabWidget(this);
     m_tab->setObjectName("m_tab");
+    // Beside the tab items, where it takes no room from the list or the panels.
+    m_tab->setCornerWidget(new CBackupStatusLine(*m_autoBackup, m_tab), Qt::TopRightCorner);
     m_menuBar = new QMenuBar(this);
     BuildMenuBar();
     setWindowIcon(QIcon(":/images/lumestra.png"));
@@ -99,9 +106,10 @@ void CMainDlg::CreateControls() {
         else
             m_selectionTimer.start();
     });
-    ApplyTemplateLayout();
     m_recordPanel = new CRecordPanel(m_list, &m_db, this);
     m_recordPanel->setObjectName("m_recordPanel");
+    CreateSearchBox();
+    ApplyTemplateLayout();
     m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
     const QSize minimumClient =
@@ -112,6 +120,26 @@ void CMainDlg::CreateControls() {
         panel->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
+}
+
+// The search reads what the editor wrote: a change typed into it is written before the list's
+// rows are replaced, and every record the program writes or deletes is indexed again.
+void CMainDlg::CreateSearchBox() {
+    m_search = new CustomerSearch(this);
+    m_search->setObjectName("m_search");
+    m_searchBox = new CSearchBox(m_list, m_search, this);
+    connect(m_searchBox, &CSearchBox::ListAboutToChange, this, [this] {
+        if (m_recordPanel)
+            m_recordPanel->SaveRecord();
+    });
+    connect(m_searchBox, &CSearchBox::ListReplaced, this, [this] {
+        if (m_recordPanel)
+            m_recordPanel->EnableFields(false);
+        if (m_findPanel)
+            m_findPanel->EnableWithinResults(false);
+    });
+    connect(m_recordPanel, &CRecordPanel::RecordStored, m_search,
+            [this](const QString& id) { m_search->Refresh({id}); });
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -156,7 +184,9 @@ bool CMainDlg::OnInitDialog() {
     m_recordPanel->EnableFields(false);
     m_db.Close();
     OpenMainDatabase();
+    m_search->Rebuild();
     FillList();
+    m_autoBackup->Start();
     setWindowState(windowState() | Qt::WindowMaximized);
     // One full repaint once the maximised window has settled; it also lays out the controls for
     // the size the window was maximised to before its first paint.
@@ -201,8 +231,10 @@ void CMainDlg::DeleteSelectedRecords() {
     if (!MessageService::Confirm(this, "是否删除选定记录?", "确认删除"))
         return;
     m_recordPanel->EnsureConnection();
+    const QStringList ids = m_list->KeepSelection().ids;
     CListFillDlg remove(CListFillDlg::LISTFILL_DELETE, &m_db, m_list, this);
     remove.DoModal();
+    m_search->Refresh(ids);
     m_recordPanel->EnableFields(false);
 }
 
@@ -218,13 +250,16 @@ void CMainDlg::RunSettings(int page) {
         ReloadAfterSettings();
 }
 
-// Also the end of a restore: the mirror the settings name, the list and the editor's choices.
+// Also the end of a restore: the mirror the settings name, the search index, the list and the
+// editor's choices.
 void CMainDlg::ReloadAfterSettings() {
     RefreshMirror();
+    m_search->Rebuild();
     FillList();
     m_recordPanel->FillCombos();
     m_recordPanel->EnableFields(false);
     m_findPanel->EnableWithinResults(false);
+    m_autoBackup->Look();
 }
 
 // The first sort is descending; choosing the same column again flips the direction, another
@@ -355,7 +390,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
 }
 
 void CMainDlg::ShowHelp() {
-    m_help->Open(CAccessDb::GetProgramDir() + "/help/readme.htm");
+    m_help->Open(ProgramInfo::ShippedFilesDir() + "/help/readme.htm");
 }
 
 void CMainDlg::ShowAbout() {
@@ -399,6 +434,7 @@ void CMainDlg::reject() {
         return;
     DestroyPanels();
     done(QDialog::Rejected);
+    m_autoBackup->BackUpAtEnd();
 }
 
 void CMainDlg::DestroyPanels() {
@@ -433,6 +469,7 @@ void CMainDlg::ApplyLayout() {
             panel->setGeometry(layout.panels.translated(origin));
     m_bannerLight->setGeometry(layout.banner.translated(origin));
     m_bannerGrey->setGeometry(layout.banner.translated(origin));
+    m_searchBox->setGeometry(SearchBoxPlace(client.size(), layout.banner).translated(origin));
 }
 
 // The window's first arrangement, before it has painted: the controls where its design puts them.
@@ -447,4 +484,7 @@ void CMainDlg::ApplyTemplateLayout() {
     place(m_list, {44, 38, 283, 128});
     m_bannerLight->move(units.ToPixels({7, 88, 0, 0}).topLeft() + belowMenu);
     m_bannerGrey->move(units.ToPixels({7, 7, 0, 0}).topLeft() + belowMenu);
+    const QSize client = size() - QSize(0, belowMenu.y());
+    m_searchBox->setGeometry(
+        SearchBoxPlace(client, m_bannerLight->geometry().translated(-belowMenu)).translated(belowMenu));
 }

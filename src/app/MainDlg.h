@@ -6,8 +6,11 @@
 #include <QDialog>
 #include <QTimer>
 
+class AutoBackup;
 class CRecordList;
 class CRecordPanel;
+class CSearchBox;
+class CustomerSearch;
 class HelpLauncher;
 class QLabel;
 class QMenuBar;
@@ -73,6 +76,7 @@ class CMainDlg : public QDialog {
     int SortColumn() const { return m_sortColumn; }
     int SortAscending() const { return m_sortAscending; }
     bool LayoutReady() const { return m_layoutReady != 0; }
+    AutoBackup* AutomaticBackups() const { return m_autoBackup; }
 
   signals:
     // The start picture is on the screen; the controls are built right after this.
@@ -104,6 +108,7 @@ class CMainDlg : public QDialog {
     void ShowHelp();
     void ShowAbout();
     void ApplyTemplateLayout();
+    void CreateSearchBox();
     void DestroyPanels();
 
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
@@ -121,4 +126,7 @@ class CMainDlg : public QDialog {
     CRecordList* m_list = nullptr;
     QTabWidget* m_tab = nullptr;
     QMenuBar* m_menuBar = nullptr;
+    CustomerSearch* m_search = nullptr; // the search index, kept current by every write
+    CSearchBox* m_searchBox = nullptr;
+    AutoBackup* m_autoBackup;
 };

@@ -31,3 +31,10 @@ QSize MinimumClientSize(QSize panel, QSize banner, int listHeight, int margin, i
     const int height = MainMeasures::kBannerHeight + listHeight + margin + tabAreaHeight + margin;
     return {width, height};
 }
+
+QRect SearchBoxPlace(QSize client, QRect banner, int margin) {
+    const int right = client.width() - margin;
+    const int room = right - (banner.right() + 1) - margin;
+    const int width = std::clamp(room, MainMeasures::kSearchMinWidth, MainMeasures::kSearchWidth);
+    return FromEdges(right - width, margin, right, MainMeasures::kBannerHeight - margin);
+}

@@ -12,6 +12,9 @@ constexpr int kMargin = 10;
 constexpr int kTabAreaHeight = 150;
 constexpr int kTabBarHeight = 25;
 constexpr int kPanelInset = 12;
+// The search box's widest and narrowest width.
+constexpr int kSearchWidth = 280;
+constexpr int kSearchMinWidth = 160;
 } // namespace MainMeasures
 
 // Where the main window's controls go for a given client area: the banner centred at the top,
@@ -30,3 +33,8 @@ MainLayout ComputeMainLayout(QSize client, QSize banner, int margin = MainMeasur
 // `listHeight` pixels and the banner is not cut.
 QSize MinimumClientSize(QSize panel, QSize banner, int listHeight, int margin = MainMeasures::kMargin,
                         int tabAreaHeight = MainMeasures::kTabAreaHeight);
+
+// The search box in the banner row, at the right: as wide as the room beside the banner allows
+// within its two widths (over the banner's end when the window is narrower than that), a margin
+// in from the top and the right, as high as the banner row less its margins.
+QRect SearchBoxPlace(QSize client, QRect banner, int margin = MainMeasures::kMargin);

@@ -1,5 +1,6 @@
 #include "app/StudioApp.h"
 
+#include "app/FirstStart.h"
 #include "app/Looks.h"
 #include "app/MainDlg.h"
 #include "app/SingleInstance.h"
@@ -23,14 +24,25 @@ bool CStudioApp::InitInstance() {
     QObject::connect(m_hMutex.get(), &SingleInstance::ActivationRequested, [this] { BringUpMainWindow(); });
     m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
     m_looks = std::make_unique<Looks>(m_networkKeyPresent == 1);
+    // The second look's plugin is loaded at once, so its message comes before anything; the
+    // first look's style sheet waits for the start picture (below).
+    if (m_networkKeyPresent != 1)
+        m_looks->Apply();
+    switch (FirstStart::PrepareData()) {
+    case FirstStart::Outcome::Ready:
+        break;
+    case FirstStart::Outcome::Cancelled:
+        return false;
+    case FirstStart::Outcome::FolderUnusable:
+        m_exitCode = 1;
+        return false;
+    }
     CMainDlg mainWindow;
     // The style sheet of the first look is set once the start picture is on the screen: the
     // picture does not wait for it, and the main window's controls, built after it, are styled
-    // once. The second look's plugin is loaded at once, so its message comes before anything.
+    // once.
     if (m_networkKeyPresent == 1)
         QObject::connect(&mainWindow, &CMainDlg::StartPictureShown, [this] { m_looks->Apply(); });
-    else
-        m_looks->Apply();
     RunMainWindow(mainWindow);
     return false;
 }

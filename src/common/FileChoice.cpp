@@ -12,6 +12,8 @@ class FileDialogChooser final : public FileChooser {
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(request.filter);
+        if (!request.directory.isEmpty())
+            dialog.setDirectory(request.directory);
         // The program's texts are Chinese; the dialog's own would otherwise be English.
         dialog.setLabelText(QFileDialog::LookIn, "查找范围:");
         dialog.setLabelText(QFileDialog::FileName, "文件名(&N):");
@@ -35,11 +37,11 @@ FileChooser*& CurrentChooser() {
 namespace FileChoice {
 
 QString SaveFileName(QWidget* owner, const QString& filter) {
-    return CurrentChooser()->Choose(owner, {FileDialogKind::Save, filter});
+    return CurrentChooser()->Choose(owner, {FileDialogKind::Save, filter, {}});
 }
 
-QString OpenFileName(QWidget* owner, const QString& filter) {
-    return CurrentChooser()->Choose(owner, {FileDialogKind::Open, filter});
+QString OpenFileName(QWidget* owner, const QString& filter, const QString& directory) {
+    return CurrentChooser()->Choose(owner, {FileDialogKind::Open, filter, directory});
 }
 
 } // namespace FileChoice

@@ -11,6 +11,8 @@ enum class FileDialogKind { Save, Open };
 struct FileDialogRequest {
     FileDialogKind kind;
     QString filter;
+    // The folder the dialog opens in; empty: the dialog's own choice.
+    QString directory;
     bool operator==(const FileDialogRequest&) const = default;
 };
 
@@ -27,7 +29,7 @@ namespace FileChoice {
 // The save dialog: no default ending, no initial name; it asks before replacing the name as typed.
 QString SaveFileName(QWidget* owner, const QString& filter);
 // The open dialog: a name that does not exist may be typed too, as the caller completes names.
-QString OpenFileName(QWidget* owner, const QString& filter);
+QString OpenFileName(QWidget* owner, const QString& filter, const QString& directory = {});
 
 } // namespace FileChoice
 

@@ -233,7 +233,7 @@ QString DatabasePassword() {
 }
 
 QString MainDatabasePath() {
-    return QDir::toNativeSeparators(CAccessDb::GetProgramDir() + "/" + DataFiles::kDatabase);
+    return QDir::toNativeSeparators(ProgramInfo::DataDir() + "/" + DataFiles::kDatabase);
 }
 
 int EnsureConnection(CAccessDb& db) {

@@ -79,7 +79,7 @@ class CAccessDb {
 void TakeDatabasePassword();
 // The password taken (taken at the first call when nothing took it before).
 QString DatabasePassword();
-// The customer database under the program folder.
+// The customer database in the data folder.
 QString MainDatabasePath();
 // Starts deriving the customer database's key in the background, so that the program's first
 // open of it does not wait for the slow derivation.

@@ -57,11 +57,11 @@ inline const QStringList& StoredColumnNames() {
 
 } // namespace CustomerTable
 
-// Where the files live, relative to the program folder and the mirror folder.
+// Where the files live, relative to the data folder and the mirror folder.
 namespace DataFiles {
 inline const QString kDatabase = QStringLiteral("dbo/mydbo.mdb");
 inline const QString kMirrorFileName = QStringLiteral("资料同步.gmd");
-// The mirror folder a new database starts with.
+// The mirror folder a new database starts with, in the data folder.
 inline const QString kMirrorFolder = QStringLiteral("mirror");
 // Beside the database: written when a run ends with every write in the mirror too (see
 // MirrorMarker).

@@ -32,4 +32,14 @@ bool PassesQuickCheck(const QString& path, const QString& password) {
     return first && QByteArray(first) == "ok" && !check.Step() && !check.Failed();
 }
 
+qint64 RecordCount(const QString& path, const QString& password) {
+    SqlConnection connection;
+    return connection.Open(path, password) ? RecordCount(connection) : -1;
+}
+
+qint64 RecordCount(const SqlConnection& connection) {
+    SqlStatement count(connection.Handle(), "SELECT count(*) FROM \"" + CustomerTable::kTable + "\"");
+    return count.Bind({}) && count.Step() ? sqlite3_column_int64(count.Handle(), 0) : -1;
+}
+
 } // namespace DatabaseCheck

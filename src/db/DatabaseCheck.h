@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SqlConnection;
+
 // Looks into a database file before the program relies on it as a copy of its data.
 namespace DatabaseCheck {
 
@@ -11,5 +13,9 @@ bool IsProgramDatabase(const QString& path, const QString& password);
 // True when the file opens with the password and the engine's quick check of every page finds
 // nothing wrong.
 bool PassesQuickCheck(const QString& path, const QString& password);
+
+// The number of customer records in the file, or on an open connection; -1 when it cannot be read.
+qint64 RecordCount(const QString& path, const QString& password);
+qint64 RecordCount(const SqlConnection& connection);
 
 } // namespace DatabaseCheck

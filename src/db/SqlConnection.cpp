@@ -58,7 +58,7 @@ bool SqlConnection::Configure(const QByteArray& key) {
     // pages take. Every file the programs make uses them (the mirror and backups are byte copies).
     if (!key.isEmpty() && !ExecuteNative("PRAGMA cipher_page_size = 4096;"))
         return false;
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_handler(m_db, &SqlConnection::WaitWhileBusy, nullptr);
     if (!StoredDate::RegisterFunctions(m_db))
         return SetError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     // Reading the schema proves the password. The page cache holds a studio's whole database
@@ -67,6 +67,17 @@ bool SqlConnection::Configure(const QByteArray& key) {
     // default rollback journal keeps every committed change in the database file itself.
     return ExecuteNative(
         QString("SELECT count(*) FROM sqlite_master; PRAGMA cache_size = -%1;").arg(kPageCacheKib));
+}
+
+// Another connection holds the file only briefly (a background backup's step, a save): a retry
+// every millisecond gets in soon after it lets go, where the engine's own handler would sleep ever
+// longer between tries. Gives up after about five seconds.
+int SqlConnection::WaitWhileBusy(void*, int tries) {
+    constexpr int kTries = 5000;
+    if (tries >= kTries)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 void SqlConnection::Close() {

@@ -43,6 +43,7 @@ class SqlConnection {
   private:
     bool OpenKeyed(const QString& path, const QByteArray& key, Mode mode);
     bool Configure(const QByteArray& key);
+    static int WaitWhileBusy(void*, int tries);
 
     sqlite3* m_db = nullptr;
     QString m_error;

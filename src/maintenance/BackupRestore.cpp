@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/DatabaseCheck.h"
+#include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/MirrorRefresh.h"
 
@@ -74,7 +75,9 @@ void BackupRestore::OnRestore() {
     QString oldMirror;
     mirror.GetMirrorPath(oldMirror);
     m_db.Close();
-    const QString chosen = FileChoice::OpenFileName(m_owner, kFilter);
+    // The automatic backups are the ones a restore most often needs.
+    const QString chosen =
+        FileChoice::OpenFileName(m_owner, kFilter, AutoBackupSettings::Load().FirstFolder());
     if (chosen.isEmpty()) {
         mirror.OpenMainDatabase();
         return;

@@ -8,9 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-// Makes a finished rename survive a power cut: the folder's entry is written out too.
 void SyncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -18,8 +15,6 @@ void SyncFolder(const QString& folder) {
         ::close(fd);
     }
 }
-
-} // namespace
 
 FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
                            const CopyCheck& accept) {

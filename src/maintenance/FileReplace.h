@@ -22,5 +22,8 @@ using CopyCheck = std::function<bool(const QString& copyPath)>;
 FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
                            const CopyCheck& accept = {});
 
+// Makes a finished rename survive a power cut: the folder's entry is written out too.
+void SyncFolder(const QString& folder);
+
 // The copy for programs without windows: the whole file in chunks, each write checked.
 bool CopyFileContents(QFile& source, QFile& target);

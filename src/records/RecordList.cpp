@@ -49,8 +49,8 @@ void CRecordList::SetItemText(int row, int column, const QString& text) {
     m_model->SetText(row, column, text);
 }
 
-void CRecordList::InsertTopItem(const QStringList& texts) {
-    m_model->InsertTop(texts);
+void CRecordList::InsertTopItem(const QStringList& texts, quint16 marks) {
+    m_model->InsertTop(texts, marks);
 }
 
 void CRecordList::DeleteItem(int row) {

@@ -16,8 +16,8 @@ class CRecordList : public QTableView {
     int GetItemCount() const;
     QString GetItemText(int row, int column) const;
     void SetItemText(int row, int column, const QString& text);
-    // A new row at index 0 with the texts of columns 0 to 15.
-    void InsertTopItem(const QStringList& texts);
+    // A new row at index 0 with the texts of columns 0 to 15; `marks` as the model takes them.
+    void InsertTopItem(const QStringList& texts, quint16 marks = 0);
     void DeleteItem(int row);
     void DeleteAllItems();
 

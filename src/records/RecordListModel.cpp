@@ -1,5 +1,8 @@
 #include "records/RecordListModel.h"
 
+#include <QBrush>
+#include <QColor>
+
 #include <cstring>
 
 namespace {
@@ -7,6 +10,9 @@ namespace {
 const char* const kCaptions[RecordListModel::kColumns] = {
     "先生姓名", "小姐姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "接待小姐", "生日",
     "套系金额", "套系名称", "套系内容", "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
+
+// The background of a cell in which a search found its words.
+const QColor kMarkColour(255, 230, 140);
 
 } // namespace
 
@@ -21,9 +27,13 @@ int RecordListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    return Text(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return Text(index.row(), index.column());
+    if (role == Qt::BackgroundRole && (Marks(index.row()) >> index.column()) & 1)
+        return QBrush(kMarkColour);
+    return {};
 }
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -51,18 +61,22 @@ void RecordListModel::SetText(int row, int column, const QString& text) {
     QStringList texts;
     for (int c = 0; c < kColumns; ++c)
         texts.append(c == column ? text : Text(row, c));
-    m_rows[size_t(row)] = MakeRow(texts);
+    m_rows[size_t(row)] = MakeRow(texts, Marks(row));
     emit dataChanged(index(row, column), index(row, column));
 }
 
-void RecordListModel::InsertTop(const QStringList& texts) {
+void RecordListModel::InsertTop(const QStringList& texts, quint16 marks) {
     if (m_batchDepth > 0) {
-        m_rows.push_front(MakeRow(texts));
+        m_rows.push_front(MakeRow(texts, marks));
         return;
     }
     beginInsertRows({}, 0, 0);
-    m_rows.push_front(MakeRow(texts));
+    m_rows.push_front(MakeRow(texts, marks));
     endInsertRows();
+}
+
+quint16 RecordListModel::Marks(int row) const {
+    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].marks : 0;
 }
 
 void RecordListModel::RemoveRow(int row) {
@@ -109,8 +123,9 @@ size_t RecordListModel::MemoryBytes() const {
     return bytes;
 }
 
-RecordListModel::Row RecordListModel::MakeRow(const QStringList& texts) {
+RecordListModel::Row RecordListModel::MakeRow(const QStringList& texts, quint16 marks) {
     Row row;
+    row.marks = marks;
     std::uint32_t length = 0;
     for (int c = 0; c < kColumns; ++c) {
         length += std::uint32_t(texts.value(c).size());

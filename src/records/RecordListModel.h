@@ -25,7 +25,9 @@ class RecordListModel : public QAbstractTableModel {
 
     QString Text(int row, int column) const;
     void SetText(int row, int column, const QString& text);
-    void InsertTop(const QStringList& texts);
+    // `marks`: bit c set shows column c marked (a search found its words there).
+    void InsertTop(const QStringList& texts, quint16 marks = 0);
+    quint16 Marks(int row) const;
     void RemoveRow(int row);
     void Clear();
     // Swaps two rows without telling the views, so that many exchanges cost one RowsChanged.
@@ -43,8 +45,9 @@ class RecordListModel : public QAbstractTableModel {
     struct Row {
         std::unique_ptr<char16_t[]> text;
         std::array<std::uint32_t, kColumns> end{};
+        quint16 marks = 0;
     };
-    static Row MakeRow(const QStringList& texts);
+    static Row MakeRow(const QStringList& texts, quint16 marks = 0);
 
     std::deque<Row> m_rows;
     int m_batchDepth = 0;

@@ -385,6 +385,7 @@ void CRecordPanel::SaveRecord() {
         !m_pDb->UpdateRecord(CustomerTable::StoredColumnNames(), StoredForms::StoredValues(ControlTexts())))
         return;
     m_dirty = 0;
+    emit RecordStored(m_editRecordId->text());
 }
 
 StoredForms::RecordTexts CRecordPanel::ControlTexts() const {
@@ -451,6 +452,7 @@ void CRecordPanel::InsertRecord() {
         texts.append(StoredForms::NewRecordCellText(int(texts.size()), text));
     }
     m_pList->InsertTopItem(texts);
+    emit RecordStored(id);
     m_pList->SelectOnly(0);
     // The list takes the focus before the panel is refilled: an edit that still had it saves the
     // record shown until now, under that record's 编号.

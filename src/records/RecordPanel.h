@@ -45,6 +45,10 @@ class CRecordPanel : public QWidget {
     // The size that shows every control whole.
     QSize minimumSizeHint() const override;
 
+  signals:
+    // A record was written to 列表 (a save or an insert), or found gone when it was to be saved.
+    void RecordStored(const QString& id);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -17,8 +17,9 @@ class CSettingsDlg : public QDialog {
     Q_OBJECT
   public:
     enum Page { PAGE_RECEPTIONISTS = 0, PAGE_PACKAGES, PAGE_USERS, PAGE_SYSTEM, PAGE_COUNT };
-    // The page rectangle in the tab control, in pixels.
-    static constexpr QRect kPageRect{2, 30, 310, 185};
+    // The page rectangle in the tab control, in pixels (tall enough for the system page with its
+    // automatic backup group).
+    static constexpr QRect kPageRect{2, 30, 310, 262};
 
     CSettingsDlg(int* pChanged, CAccessDb* pDb, QWidget* parent = nullptr);
 

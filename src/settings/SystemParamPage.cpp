@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
+#include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
 
 #include <QComboBox>
@@ -67,18 +68,50 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     QGroupBox* safety = LabelledRow("数据库安全", "同步数据库路径：", m_editFolder, this);
     QGroupBox* printing = LabelledRow("打印设置", "每行打印条数：", m_comboLabelsPerRow, this);
     printing->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    QWidget* backups = BuildAutoBackupGroup();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_buttonSave);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(safety);
     layout->addWidget(printing);
+    layout->addWidget(backups);
     layout->addStretch(1);
     layout->addLayout(buttons);
     setTabOrder(m_buttonSave, m_editFolder);
     setTabOrder(m_editFolder, m_comboLabelsPerRow);
+    setTabOrder(m_comboLabelsPerRow, m_groupAutoBackup);
+    setTabOrder(m_groupAutoBackup, m_editBackupFolder);
+    setTabOrder(m_editBackupFolder, m_editSecondBackupFolder);
     connect(m_buttonSave, &QPushButton::clicked, this, &CSystemParamPage::OnSave);
     OnInitDialog();
+}
+
+// The group's own check box is the on/off switch; the folders are greyed while it is off.
+QWidget* CSystemParamPage::BuildAutoBackupGroup() {
+    m_groupAutoBackup = new QGroupBox("自动备份（每天一次及退出时）", this);
+    m_groupAutoBackup->setObjectName("m_groupAutoBackup");
+    m_groupAutoBackup->setCheckable(true);
+    m_editBackupFolder = new QLineEdit(m_groupAutoBackup);
+    m_editBackupFolder->setObjectName("m_editBackupFolder");
+    m_editBackupFolder->setPlaceholderText(DefaultBackupFolder());
+    m_editSecondBackupFolder = new QLineEdit(m_groupAutoBackup);
+    m_editSecondBackupFolder->setObjectName("m_editSecondBackupFolder");
+    m_editSecondBackupFolder->setPlaceholderText("可不填，例如U盘或网络共享");
+    auto* grid = new QGridLayout(m_groupAutoBackup);
+    grid->addWidget(new QLabel("备份文件夹：", m_groupAutoBackup), 0, 0);
+    grid->addWidget(m_editBackupFolder, 0, 1);
+    grid->addWidget(new QLabel("第二备份文件夹：", m_groupAutoBackup), 1, 0);
+    grid->addWidget(m_editSecondBackupFolder, 1, 1);
+    ShowAutoBackupSettings();
+    return m_groupAutoBackup;
+}
+
+void CSystemParamPage::ShowAutoBackupSettings() {
+    const AutoBackupSettings settings = AutoBackupSettings::Load();
+    m_groupAutoBackup->setChecked(settings.enabled);
+    m_editBackupFolder->setText(settings.folder);
+    m_editSecondBackupFolder->setText(settings.secondFolder);
 }
 
 void CSystemParamPage::OnInitDialog() {
@@ -126,6 +159,10 @@ void CSystemParamPage::OnSave() {
         QFile::remove(m_mirrorFilePath);
     m_mirrorFilePath = mirrorPath;
     *m_pChanged = 1;
+    if (!StoreAutoBackupSettings()) {
+        Inform("自动备份设置未能保存！", kNotSaved);
+        return;
+    }
     Inform("已经成功保存设置！", ProgramInfo::ProgramName());
 }
 
@@ -166,6 +203,14 @@ int CSystemParamPage::StoreSettings(const QString& folder) {
         values.append(m_comboLabelsPerRow->currentText());
     }
     return m_pDb->UpdateRecord(names, values);
+}
+
+bool CSystemParamPage::StoreAutoBackupSettings() {
+    AutoBackupSettings settings;
+    settings.enabled = m_groupAutoBackup->isChecked();
+    settings.folder = m_editBackupFolder->text().trimmed();
+    settings.secondFolder = m_editSecondBackupFolder->text().trimmed();
+    return settings.Save();
 }
 
 void CSystemParamPage::Inform(const QString& text, const QString& caption) {

@@ -5,12 +5,15 @@
 
 class CAccessDb;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
 // The settings page of the one 系统设置 row: the folder of the mirror database and the address
 // labels printed per row. Saving a folder copies the customer database there as the new mirror
-// at once and moves the connection over to it, so every later write reaches it.
+// at once and moves the connection over to it, so every later write reaches it. The page also
+// sets up the automatic backups (on or off, their folder and a second one), which are kept
+// outside the database.
 class CSystemParamPage : public QWidget {
     Q_OBJECT
   public:
@@ -21,6 +24,8 @@ class CSystemParamPage : public QWidget {
 
   private:
     void OnInitDialog();
+    QWidget* BuildAutoBackupGroup();
+    void ShowAutoBackupSettings();
     int EnsureConnection();
     // Copies the customer database to `mirrorPath`; false, after saying why, when it failed.
     bool CreateMirror(const QString& mirrorPath);
@@ -28,6 +33,7 @@ class CSystemParamPage : public QWidget {
     int AttachMirror(const QString& mirrorPath);
     // Writes the folder, and the labels per row when an item is chosen, into the first row.
     int StoreSettings(const QString& folder);
+    bool StoreAutoBackupSettings();
     void Inform(const QString& text, const QString& caption);
 
     int* m_pChanged;
@@ -37,6 +43,9 @@ class CSystemParamPage : public QWidget {
     QPushButton* m_buttonSave;
     QLineEdit* m_editFolder;
     QComboBox* m_comboLabelsPerRow;
+    QGroupBox* m_groupAutoBackup;
+    QLineEdit* m_editBackupFolder;
+    QLineEdit* m_editSecondBackupFolder;
 };
 
 // The item of a sorted choice box whose text begins with `text`, ignoring case, searched from the

@@ -1,6 +1,9 @@
 #include "app/MainDlg.h"
 #include "common/FileChoice.h"
 #include "common/MessageService.h"
+#include "maintenance/AutoBackup.h"
+#include "maintenance/AutoBackupFiles.h"
+#include "maintenance/BackupStatusLine.h"
 #include "records/RecordList.h"
 #include "support/MainWindowAfterLogin.h"
 #include "support/TestDatabase.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +83,35 @@ TEST_F(BackupCommandTest, AFileThatIsNotABackupChangesNothing) {
     EXPECT_EQ(main.readAll(), before);
     EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
     EXPECT_EQ(window.Database().DbOpen(), 1);
+}
+
+// An automatic backup shows in the line beside the tab items; after a record was added, "从备份还原"
+// opens its dialog in the backup folder and brings the backed-up records back.
+TEST_F(BackupCommandTest, RestoresFromAnAutomaticBackup) {
+    auto* backups = window.AutomaticBackups();
+    ASSERT_NE(backups, nullptr);
+    backups->Start();
+    backups->WaitUntilIdle();
+    const QList<QDateTime> taken = AutoBackupFiles::Backups(DefaultBackupFolder());
+    ASSERT_EQ(taken.size(), 1);
+    auto* line = window.findChild<CBackupStatusLine*>("m_backupStatus");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(window.Tabs()->cornerWidget(Qt::TopRightCorner), line);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), "最近一次有效备份: " + taken[0].toString("yyyy-MM-dd HH:mm"));
+    EXPECT_FALSE(line->Alarm());
+    window.OnCommand(CMainDlg::ID_INSERT);
+    ASSERT_EQ(Grooms(db.DbPath()).size(), 2);
+
+    FileChoiceScript files({DefaultBackupFolder() + "/" + AutoBackupFiles::FileName(taken[0])});
+    window.OnCommand(CMainDlg::ID_RESTORE);
+
+    ASSERT_EQ(files.requests.size(), 1);
+    EXPECT_EQ(files.requests[0].directory, DefaultBackupFolder());
+    EXPECT_EQ(messages.Texts(), QStringList{"成功还原数据库！"});
+    EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
+    EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+    EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
 }
 
 } // namespace

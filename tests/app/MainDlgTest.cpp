@@ -4,6 +4,9 @@
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
 #include "db/CustomerTable.h"
+#include "db/DatabaseCheck.h"
+#include "maintenance/AutoBackup.h"
+#include "maintenance/AutoBackupFiles.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/ModalHelper.h"
@@ -119,6 +122,26 @@ TEST_F(MainDlgTest, EnterDoesNothingAndLeavingAsksFirst) {
     EXPECT_EQ(messages.messages.size(), 3);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.RecordPanel(), nullptr); // the panels go with the confirmation
+}
+
+// A first run backs up after the login and again when the user leaves; the second backup holds
+// the record added in between and, as the newest of the day, takes the first one's place.
+TEST_F(MainDlgTest, ARunBacksUpAfterTheLoginAndAtItsEnd) {
+    QList<QDateTime> first;
+    RunLoggedIn([&] {
+        window.AutomaticBackups()->WaitUntilIdle();
+        first = AutoBackupFiles::Backups(DefaultBackupFolder());
+        window.OnCommand(CMainDlg::ID_INSERT);
+        QTest::qWait(1100); // the second backup's name is a second later
+        Close(MessageReply::Ok);
+    });
+    const QList<QDateTime> last = AutoBackupFiles::Backups(DefaultBackupFolder());
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_GT(last[0], first[0]);
+    EXPECT_EQ(DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + AutoBackupFiles::FileName(last[0]),
+                                         DatabasePassword()),
+              1);
 }
 
 TEST_F(MainDlgTest, ListColumnsAndMenus) {

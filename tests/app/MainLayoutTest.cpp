@@ -47,3 +47,20 @@ TEST(MainLayout, MinimumClientSizeKeepsThePanelWholeAndTheListItsRows) {
     EXPECT_EQ(layout.list.height(), 90);
     EXPECT_EQ(MinimumClientSize(QSize(500, 120), banner, 90).width(), 674) << "the banner is not cut";
 }
+
+TEST(MainLayout, SearchBoxTakesTheRoomBesideTheBanner) {
+    struct Case {
+        int width;
+        QRect box;
+    };
+    const auto edges = [](int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); };
+    const Case cases[] = {
+        {1400, edges(1110, 10, 1390, 70)}, // wide: its full width at the right
+        {1080, edges(887, 10, 1070, 70)},  // the room between the banner and the edge
+        {800, edges(630, 10, 790, 70)},    // too little room: its narrowest, over the banner's end
+    };
+    for (const Case& c : cases) {
+        const MainLayout layout = ComputeMainLayout(QSize(c.width, 700), QSize(674, 80));
+        EXPECT_EQ(SearchBoxPlace(QSize(c.width, 700), layout.banner), c.box) << c.width;
+    }
+}

@@ -1,13 +1,15 @@
 #include "maintenance/BackupRestore.h"
-#include "Schema.h"
 #include "common/FileChoice.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/Schema.h"
 #include "db/SqlConnection.h"
 #include "db/Sqlite.h"
+#include "maintenance/AutoBackupSettings.h"
 #include "maintenance/MirrorRefresh.h"
 #include "support/CopyDialogWatcher.h"
+#include "support/Files.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -33,17 +35,6 @@ const QString kRecords = "SELECT * FROM 列表 ORDER BY 编号";
 
 Message Inform(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // Adds 200 records with long addresses, some 150 KB.
@@ -75,13 +66,13 @@ class BackupRestoreTest : public ::testing::Test {
         FileChoiceScript files({chosen});
         tool.OnBackup();
         EXPECT_EQ(files.requests,
-                  (QList<FileDialogRequest>{{FileDialogKind::Save, "数据库备份文件(*.gmd)"}}));
+                  (QList<FileDialogRequest>{{FileDialogKind::Save, "数据库备份文件(*.gmd)", {}}}));
     }
     void Restore(const QString& chosen) {
         FileChoiceScript files({chosen});
         tool.OnRestore();
-        EXPECT_EQ(files.requests,
-                  (QList<FileDialogRequest>{{FileDialogKind::Open, "数据库备份文件(*.gmd)"}}));
+        EXPECT_EQ(files.requests, (QList<FileDialogRequest>{{FileDialogKind::Open, "数据库备份文件(*.gmd)",
+                                                             DefaultBackupFolder()}}));
     }
     QString BackupPath(const QString& name = "备份.gmd") const { return backups.filePath(name); }
     QStringList Grooms(const QString& path) const { return db.Column(path, kRecords, "新郎姓名"); }

@@ -5,6 +5,7 @@
 #include "db/SqlConnection.h"
 #include "maintenance/CopyFileDlg.h"
 #include "support/CopyDialogWatcher.h"
+#include "support/Files.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -38,17 +39,6 @@ class MirrorRefreshTest : public ::testing::Test {
 
     void StoreFolder(const QString& folder) const {
         db.Exec(db.DbPath(), "UPDATE 系统设置 SET 同步数据库path = ?", {folder});
-    }
-
-    static QByteArray ReadAll(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     // The refresh copied the mirror without a word and left both files open.

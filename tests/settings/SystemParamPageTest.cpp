@@ -2,15 +2,18 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "maintenance/AutoBackupSettings.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/Typing.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -91,6 +94,42 @@ class SystemParamPageTest : public ::testing::Test {
     QLineEdit* folder = nullptr;
     QComboBox* labelsPerRow = nullptr;
 };
+
+// The automatic backups' switch and folders show on the page and are saved with the rest, beside the
+// database and not in it: the 系统设置 row keeps its form.
+TEST_F(SystemParamPageTest, ShowsAndSavesTheAutomaticBackupSettings) {
+    ASSERT_TRUE((AutoBackupSettings{true, "", "/media/旧U盘"}.Save()));
+    Open();
+    auto* enabled = page->findChild<QGroupBox*>("m_groupAutoBackup");
+    auto* first = page->findChild<QLineEdit*>("m_editBackupFolder");
+    auto* second = page->findChild<QLineEdit*>("m_editSecondBackupFolder");
+    ASSERT_TRUE(enabled && first && second);
+    EXPECT_TRUE(enabled->isChecked());
+    EXPECT_EQ(first->text(), "");
+    EXPECT_EQ(first->placeholderText(), DefaultBackupFolder());
+    EXPECT_EQ(second->text(), "/media/旧U盘");
+
+    Type(first, "/srv/备份");
+    second->clear();
+    QTest::keyClick(enabled, Qt::Key_Space);
+    EXPECT_FALSE(first->isEnabled());
+    Save(db.MirrorFolder());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Plain("已经成功保存设置！")});
+    EXPECT_EQ(changed, 1);
+    const AutoBackupSettings stored = AutoBackupSettings::Load();
+    EXPECT_FALSE(stored.enabled);
+    EXPECT_EQ(stored.folder, "/srv/备份");
+    EXPECT_EQ(stored.secondFolder, "");
+    EXPECT_EQ(Settings(db.DbPath()), (QStringList{db.MirrorFolder(), "1"}));
+}
+
+TEST_F(SystemParamPageTest, ARefusedSaveKeepsTheBackupSettings) {
+    Open();
+    QTest::keyClick(page->findChild<QGroupBox*>("m_groupAutoBackup"), Qt::Key_Space);
+    Save("");
+    EXPECT_TRUE(AutoBackupSettings::Load().enabled);
+}
 
 TEST_F(SystemParamPageTest, ShowsTheStoredFolder) {
     Open();

@@ -3,12 +3,18 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// Sets an environment variable for one test and puts the old value back afterwards.
+#include <optional>
+
+// Sets (or, given nothing, removes) an environment variable for one test and puts the old value
+// back afterwards.
 class ScopedEnvironment {
   public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
+    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value)
         : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
     }
     ~ScopedEnvironment() {
         if (m_wasSet)

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "Schema.h"
+#include "db/Schema.h"
 #include "StoredHashes.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"

@@ -2,6 +2,8 @@
 
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
+#include "support/Files.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +46,6 @@ ToolResult RunTool(const QStringList& arguments, const QByteArray& typed = {},
 bool OpensWith(const QString& path, const QString& password) {
     SqlConnection connection;
     return connection.Open(path, password);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString DbPathIn(const QString& programDir) {
@@ -213,34 +210,111 @@ TEST_P(ToolRefuses, WithAMessageAndAnExitCode) {
     EXPECT_FALSE(QFile::exists(DbPathIn(programDir.path())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToolRefuses,
-                         ::testing::Values(WrongUse{"SeedCountNotANumber",
-                                                    {"seed", "--dir", "$DIR", "--count", "abc"},
-                                                    std::nullopt,
-                                                    2,
-                                                    "--count takes a whole number"},
-                                           WrongUse{"SeedCountNegative",
-                                                    {"seed", "--dir", "$DIR", "--count", "-5"},
-                                                    std::nullopt,
-                                                    2,
-                                                    "--count takes a whole number"},
-                                           WrongUse{"SeedNotANumber",
-                                                    {"seed", "--dir", "$DIR", "--seed", "x"},
-                                                    std::nullopt,
-                                                    2,
-                                                    "--seed takes a whole number"},
-                                           WrongUse{
-                                               "MissingPasswordFile",
-                                               {"create", "--dir", "$DIR", "--password-file", "$DIR/missing"},
-                                               std::nullopt,
-                                               1,
-                                               "Cannot read the password file"},
-                                           WrongUse{"EmptyDatabasePassword",
-                                                    {"create", "--dir", "$DIR"},
-                                                    QByteArray(""),
-                                                    1,
-                                                    "the database password must not be empty"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolRefuses,
+    ::testing::Values(
+        WrongUse{"SeedCountNotANumber",
+                 {"seed", "--dir", "$DIR", "--count", "abc"},
+                 std::nullopt,
+                 2,
+                 "--count takes a whole number"},
+        WrongUse{"SeedCountNegative",
+                 {"seed", "--dir", "$DIR", "--count", "-5"},
+                 std::nullopt,
+                 2,
+                 "--count takes a whole number"},
+        WrongUse{"SeedNotANumber",
+                 {"seed", "--dir", "$DIR", "--seed", "x"},
+                 std::nullopt,
+                 2,
+                 "--seed takes a whole number"},
+        WrongUse{"MissingPasswordFile",
+                 {"create", "--dir", "$DIR", "--password-file", "$DIR/missing"},
+                 std::nullopt,
+                 1,
+                 "Cannot read the password file"},
+        WrongUse{"EmptyDatabasePassword",
+                 {"create", "--dir", "$DIR"},
+                 QByteArray(""),
+                 1,
+                 "the database password must not be empty"},
+        WrongUse{"UnknownOption",
+                 {"create", "--dir", "$DIR", "--force"},
+                 std::nullopt,
+                 2,
+                 "Unknown option 'force'.\nUsage: lumestra-db [options]"},
+        WrongUse{"UnknownCommand",
+                 {"destroy", "--dir", "$DIR"},
+                 std::nullopt,
+                 2,
+                 "unknown command \"destroy\".\nUsage: lumestra-db"},
+        WrongUse{"TwoCommands",
+                 {"create", "seed", "--dir", "$DIR"},
+                 std::nullopt,
+                 2,
+                 "unknown command \"create seed\".\nUsage: lumestra-db"},
+        WrongUse{"NoCommand", {"--dir", "$DIR"}, std::nullopt, 2, "no command given.\nUsage: lumestra-db"},
+        WrongUse{"OptionWithoutItsValue",
+                 {"create", "--dir"},
+                 std::nullopt,
+                 2,
+                 "Missing value after '--dir'.\nUsage: lumestra-db"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second create leaves the first database as it is and ends with its own code.
+TEST(ToolCreate, RefusesAnExistingDatabaseWithItsOwnExitCode) {
+    QTemporaryDir dataDir;
+    ASSERT_EQ(RunTool({"create", "--dir", dataDir.path()}).exitCode, 0);
+    const QByteArray before = ReadAll(DbPathIn(dataDir.path()));
+
+    const ToolResult again = RunTool({"create", "--dir", dataDir.path()});
+
+    EXPECT_EQ(again.exitCode, 3);
+    EXPECT_TRUE(again.err.contains("already exists")) << again.err.toStdString();
+    EXPECT_EQ(ReadAll(DbPathIn(dataDir.path())), before);
+}
+
+// Without --dir the tool works where LUMESTRA_DATA_DIR points, as the program does.
+TEST(ToolCreate, WritesIntoTheDataFolderTheVariableNames) {
+    QTemporaryDir tmp;
+    const QString dataDir = tmp.filePath("studio data");
+    const ScopedEnvironment variable("LUMESTRA_DATA_DIR", dataDir.toUtf8());
+
+    const ToolResult created = RunTool({"create"});
+
+    EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(OpensWith(DbPathIn(dataDir), DatabasePassword()));
+    EXPECT_TRUE(created.out.contains("Created " + DbPathIn(dataDir))) << created.out.toStdString();
+}
+
+struct Answer {
+    const char* name;
+    QStringList arguments;
+    QString output;
+};
+
+void PrintTo(const Answer& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolAnswers : public ::testing::TestWithParam<Answer> {};
+
+// --help and --version answer on the output and end with 0, whatever else is given.
+TEST_P(ToolAnswers, OnItsOutput) {
+    const ToolResult result = RunTool(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.contains(GetParam().output)) << result.out.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolAnswers,
+    ::testing::Values(
+        Answer{"Help", {"--help"}, "Exit codes: 0 done, 1 failed, 2 wrong use, 3 a database already"},
+        Answer{"HelpNamesTheCommands", {"-h"}, "create  make dbo/mydbo.mdb in the data folder"},
+        Answer{"Version", {"--version"}, "lumestra-db 1.0\n"},
+        Answer{"VersionBeforeACommand", {"--version", "seed"}, "lumestra-db 1.0\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Customer data is its user's alone, whatever umask the tool was started with.
 TEST(ToolFiles, AreReadableByTheirOwnerAlone) {

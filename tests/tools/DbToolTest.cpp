@@ -5,6 +5,7 @@
 #include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
+#include "maintenance/DatabaseCreation.h"
 #include "maintenance/MirrorMarker.h"
 #include "support/PasswordSetting.h"
 #include "users/PasswordHash.h"
@@ -49,7 +50,7 @@ class DbToolTest : public ::testing::Test {
         }
         return values;
     }
-    QString DbPath() const { return DbTool::DatabasePathIn(dir.path()); }
+    QString DbPath() const { return DatabaseCreation::DatabasePathIn(dir.path()); }
 
     QTemporaryDir dir;
     QString output;
@@ -89,7 +90,7 @@ TEST_F(DbToolTest, CreateGeneratesAndPrintsAPasswordOnceAndRefusesToOverwrite) {
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    EXPECT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), 1);
+    EXPECT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", {}); }), DbTool::kDatabaseExists);
     EXPECT_TRUE(errors.contains("already exists"));
     QFile after(DbPath());
     after.open(QIODevice::ReadOnly);

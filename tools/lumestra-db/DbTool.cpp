@@ -1,34 +1,29 @@
 #include "DbTool.h"
 
-#include "Schema.h"
 #include "Seeder.h"
-#include "common/TextCodec.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
+#include "maintenance/DatabaseCreation.h"
 #include "maintenance/FileReplace.h"
 #include "maintenance/MirrorMarker.h"
-#include "users/PasswordHash.h"
 
 #include <sodium.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-const int kMaxPasswordBytes = 10;
 
 QString GeneratePassword() {
     const QString alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
     QString password;
     if (sodium_init() < 0)
         return password;
-    for (int i = 0; i < kMaxPasswordBytes; ++i)
+    for (int i = 0; i < DatabaseCreation::kMaxPasswordBytes; ++i)
         password += alphabet.at(int(randombytes_uniform(uint32_t(alphabet.size()))));
     return password;
 }
@@ -54,58 +49,48 @@ bool OpensWith(const QString& path, const QString& password) {
 
 } // namespace
 
-QString DbTool::DatabasePathIn(const QString& programDir) {
-    return QDir(programDir).absoluteFilePath(DataFiles::kDatabase);
-}
-
-int DbTool::Create(const QString& programDir, const QString& userName, const QString& passwordFile) {
+int DbTool::Create(const QString& dataDir, const QString& userName, const QString& passwordFile) {
     if (!DatabasePasswordGiven())
-        return 1;
-    const QString path = DatabasePathIn(programDir);
-    if (QFileInfo::exists(path))
-        return Fail("A database already exists at " + path + "; it is left as it is.");
+        return kFailed;
+    const QString path = DatabaseCreation::DatabasePathIn(dataDir);
+    const QString exists = "A database already exists at " + path + "; it is left as it is.";
+    if (DatabaseCreation::DatabaseThere(dataDir))
+        return Fail(exists, kDatabaseExists);
     const bool generated = passwordFile.isEmpty();
     const std::optional<QString> password =
         generated ? std::optional<QString>(GeneratePassword()) : ReadSecret(passwordFile, {});
     if (!password)
-        return 1;
-    // Counted as the login counts it: a Chinese character is two bytes.
-    if (password->isEmpty() || TextCodec::Gb18030Length(*password) > kMaxPasswordBytes)
+        return kFailed;
+    const DatabaseCreation::Outcome outcome = DatabaseCreation::Create(dataDir, userName, *password);
+    switch (outcome.result) {
+    case DatabaseCreation::Result::Created:
+        break;
+    case DatabaseCreation::Result::AlreadyThere:
+        return Fail(exists, kDatabaseExists);
+    case DatabaseCreation::Result::BadPassword:
         return Fail("The first user's password must be 1 to 10 bytes long (a Chinese character counts two).");
-    const QString mirrorFolder = QDir(programDir).absoluteFilePath(DataFiles::kMirrorFolder);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QDir().mkpath(mirrorFolder))
-        return Fail("Cannot create the folders under " + programDir);
-
-    SqlConnection connection;
-    const bool made =
-        connection.Open(path, DatabasePassword(), SqlConnection::Mode::Create) &&
-        connection.ExecuteNative("BEGIN") && Schema::CreateTables(connection) &&
-        Schema::InsertFirstRows(connection, {QDir::toNativeSeparators(mirrorFolder + "/"), "王小姐",
-                                             "经典套系", userName, HashPassword(*password)}) &&
-        connection.ExecuteNative("COMMIT");
-    if (!made) {
-        const QString error = connection.LastError();
-        connection.Close();
-        QFile::remove(path);
-        return Fail("Cannot create the database: " + error);
+    case DatabaseCreation::Result::FoldersUncreatable:
+        return Fail("Cannot create the folders under " + dataDir);
+    case DatabaseCreation::Result::Failed:
+        return Fail("Cannot create the database: " + outcome.error);
     }
     m_out << "Created " << path << "\n";
     if (generated)
         m_out << "First user: " << userName << "  password: " << *password
               << "  (shown only this once; change it on the user page)\n";
-    return 0;
+    return kDone;
 }
 
-int DbTool::Rekey(const QString& programDir, const QString& newPasswordFile) {
+int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
     if (!DatabasePasswordGiven())
-        return 1;
-    const QString path = DatabasePathIn(programDir);
+        return kFailed;
+    const QString path = DatabaseCreation::DatabasePathIn(dataDir);
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
         return Fail("Cannot open " + path + ": " + connection.LastError());
     const std::optional<QString> password = ReadNewDatabasePassword(newPasswordFile);
     if (!password)
-        return 1;
+        return kFailed;
     auto settings = connection.Query("SELECT * FROM 系统设置");
     QString mirrorFolder;
     if (settings && settings->RecordCount() > 0)
@@ -138,19 +123,19 @@ int DbTool::Rekey(const QString& programDir, const QString& newPasswordFile) {
 int DbTool::ReplaceMirror(const QString& path, const QString& mirrorFolder) {
     const QString mirror = mirrorFolder + DataFiles::kMirrorFileName;
     if (mirrorFolder.isEmpty() || !QFileInfo::exists(mirror))
-        return 0;
+        return kDone;
     if (ReplaceFile(path, mirror, CopyFileContents) != FileCopyResult::Copied)
         return Fail("But the mirror copy " + mirror +
                     " could not be replaced; it keeps the old password until the program copies it "
                     "afresh at its next start.");
     m_out << "The mirror copy " << mirror << " was replaced.\n";
-    return 0;
+    return kDone;
 }
 
-int DbTool::Seed(const QString& programDir, int count, quint64 seed) {
+int DbTool::Seed(const QString& dataDir, int count, quint64 seed) {
     if (!DatabasePasswordGiven())
-        return 1;
-    const QString path = DatabasePathIn(programDir);
+        return kFailed;
+    const QString path = DatabaseCreation::DatabasePathIn(dataDir);
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
         return Fail("Cannot open " + path + ": " + connection.LastError());
@@ -160,7 +145,7 @@ int DbTool::Seed(const QString& programDir, int count, quint64 seed) {
     if (!seeder.AddRecords(connection, count))
         return Fail("Cannot add records: " + connection.LastError());
     m_out << "Added " << count << " records to " << path << "\n";
-    return 0;
+    return kDone;
 }
 
 std::optional<QString> DbTool::ReadSecret(const QString& file, const QString& prompt) {

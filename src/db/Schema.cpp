@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "db/Schema.h"
 
 #include "db/CustomerTable.h"
 #include "db/SqlConnection.h"

@@ -1,0 +1,139 @@
+// The search box's index on 100,000 seeded records, each figure against a baseline of the same
+// work in the same run:
+//  1. building the index from the database (what start-up does in the background), against
+//     reading the same records' texts alone through the same reader;
+//  2. one keystroke's search: the index searched and the record list filled with the best (at
+//     most 1,000) records, against the query panel's way of finding a name: a LIKE over
+//     新郎姓名 through CAccessDb with every field of the rows read.
+// The box's 150 ms pause after the last key is a fixed delay of the program and is left out.
+// The build's counters give the index's bytes, the bytes of the texts it covers (the fifteen
+// searchable fields, UTF-8 as the database holds them) and their ratio.
+
+#include "BenchDatabase.h"
+#include "BenchSupport.h"
+#include "db/AccessDb.h"
+#include "db/RecordReader.h"
+#include "records/RecordList.h"
+#include "records/RecordListModel.h"
+#include "search/CustomerIndex.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+const int kRecords = 100000;
+// A name typed key by key, a phone number's digits, an address, two words, initials.
+const char* const kKeystrokes[] = {"z",   "zh",   "zha",  "zhan",       "zhang",
+                                   "138", "5678", "天河", "zhang 天河", "lml"};
+
+BenchDatabase& Database() {
+    static BenchDatabase db(kRecords);
+    return db;
+}
+
+size_t SearchedTextBytes(const RecordReader::Record& record) {
+    size_t bytes = 0;
+    for (int c = 0; c < CustomerTable::COLUMN_COUNT; ++c)
+        if (c != CustomerTable::COL_ID)
+            bytes += record[size_t(c)].size();
+    return bytes;
+}
+
+std::unique_ptr<CustomerIndex> BuildIndex(size_t* textBytes = nullptr) {
+    auto index = std::make_unique<CustomerIndex>();
+    RecordReader reader;
+    reader.Open(Database().DbPath(), DatabasePassword());
+    reader.ReadAll([&](const RecordReader::Record& record) {
+        index->Add(record);
+        if (textBytes)
+            *textBytes += SearchedTextBytes(record);
+    });
+    index->Squeeze();
+    return index;
+}
+
+void ReadRecords(benchmark::State& state) {
+    for (auto _ : state) {
+        RecordReader reader;
+        reader.Open(Database().DbPath(), DatabasePassword());
+        size_t bytes = 0;
+        reader.ReadAll([&](const RecordReader::Record& record) { bytes += SearchedTextBytes(record); });
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BuildTheIndex(benchmark::State& state) {
+    size_t textBytes = 0;
+    size_t indexBytes = 0;
+    for (auto _ : state) {
+        textBytes = 0;
+        const std::unique_ptr<CustomerIndex> index = BuildIndex(&textBytes);
+        indexBytes = index->MemoryBytes();
+    }
+    state.counters["index_MB"] = double(indexBytes) / 1e6;
+    state.counters["text_MB"] = double(textBytes) / 1e6;
+    state.counters["index_per_text"] = double(indexBytes) / double(textBytes);
+}
+
+const CustomerIndex& Index() {
+    static const std::unique_ptr<CustomerIndex> index = BuildIndex();
+    return *index;
+}
+
+void Keystroke(benchmark::State& state) {
+    const QString query = QString::fromUtf8(kKeystrokes[state.range(0)]);
+    CRecordList list;
+    list.resize(800, 500);
+    list.show();
+    SearchResult result;
+    for (auto _ : state) {
+        result = Index().Search(query);
+        RecordListModel* model = list.Model();
+        model->BeginBatch();
+        list.DeleteAllItems();
+        for (auto hit = result.hits.rbegin(); hit != result.hits.rend(); ++hit)
+            list.InsertTopItem(hit->texts, hit->marks);
+        model->EndBatch();
+    }
+    state.SetLabel(kKeystrokes[state.range(0)]);
+    state.counters["found"] = result.total;
+}
+
+void LikeThroughAccessDb(benchmark::State& state) {
+    CAccessDb access;
+    access.Open(Database().DbPath(), DatabasePassword());
+    int rows = 0;
+    for (auto _ : state) {
+        access.OpenRecordset("SELECT * FROM 列表 WHERE 新郎姓名 LIKE ?", {"%张%"});
+        rows = access.GetRecordCount();
+        QString text;
+        for (int i = 0; i < rows; ++i, access.MoveNext())
+            for (const QString& column : CustomerTable::ColumnNames())
+                access.GetFieldText(column, text);
+    }
+    state.counters["rows"] = rows;
+}
+
+} // namespace
+
+BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BuildTheIndex)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Keystroke)->DenseRange(0, std::size(kKeystrokes) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LikeThroughAccessDb)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Database();
+    Index();
+    std::vector<char*> args = WithInterleavedRepetitions(argc, argv);
+    return RunWithRatios(
+        int(args.size()), args.data(),
+        {{"index build vs reading the records (target: build at most 2 s)",
+          {"BuildTheIndex/min_time:2.000_median", "ReadRecords/min_time:2.000_median"}},
+         {"slowest keystroke (\"zhang\", 92,597 found) vs a LIKE over one field through CAccessDb "
+          "(target: at most 30 ms)",
+          {"Keystroke/4_median", "LikeThroughAccessDb_median"}}});
+}

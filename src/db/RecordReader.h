@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/CustomerTable.h"
+#include "db/SqlConnection.h"
+
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+// Reads customer records of a database file on a connection of its own. It shows nothing and
+// returns its errors as values, so it can work away from the user-interface thread.
+class RecordReader {
+  public:
+    // One record's texts in list order (编号 included), as the database holds them (UTF-8).
+    using Record = std::array<std::string_view, CustomerTable::COLUMN_COUNT>;
+    using Take = std::function<void(const Record&)>;
+
+    bool Open(const QString& path, const QString& password);
+    // Every record, in 编号 order.
+    bool ReadAll(const Take& take);
+    // The records with these 编号 that are still in the table.
+    bool ReadIds(const QStringList& ids, const Take& take);
+
+    const QString& LastError() const { return m_connection.LastError(); }
+
+  private:
+    bool Read(const QString& condition, const QStringList& params, const Take& take);
+
+    SqlConnection m_connection;
+};

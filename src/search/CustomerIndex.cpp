@@ -1,0 +1,347 @@
+#include "search/CustomerIndex.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+using namespace CustomerTable;
+
+namespace {
+
+constexpr char kFieldEnd = '\xff';
+constexpr char kFormStart = '\xfe';
+constexpr int kFields = COLUMN_COUNT - 1;
+
+// The searchable fields in the order a match counts for, with their rank (lower is better).
+struct IndexedField {
+    ListColumn column;
+    int rank;
+    SearchText::FieldKind kind;
+};
+constexpr std::array<IndexedField, kFields> kOrder = {{
+    {COL_GROOM, 0, SearchText::FieldKind::Name},
+    {COL_BRIDE, 0, SearchText::FieldKind::Name},
+    {COL_PHONE, 1, SearchText::FieldKind::Phone},
+    {COL_RECEPTIONIST, 2, SearchText::FieldKind::Name},
+    {COL_ADDRESS, 3, SearchText::FieldKind::Plain},
+    {COL_PACKAGE, 4, SearchText::FieldKind::Plain},
+    {COL_PACKAGE_CONTENT, 5, SearchText::FieldKind::Plain},
+    {COL_VIP, 6, SearchText::FieldKind::Plain},
+    {COL_SATISFACTION, 6, SearchText::FieldKind::Plain},
+    {COL_PACKAGE_PRICE, 7, SearchText::FieldKind::Plain},
+    {COL_TOTAL_SPENDING, 7, SearchText::FieldKind::Plain},
+    {COL_WEDDING, 8, SearchText::FieldKind::Plain},
+    {COL_SHOOT, 8, SearchText::FieldKind::Plain},
+    {COL_BIRTHDAY, 8, SearchText::FieldKind::Plain},
+    {COL_APPOINTMENT, 8, SearchText::FieldKind::Plain},
+}};
+
+// Where a word was found best in one record: the field (its place in kOrder) and whether at the
+// start of one of its forms.
+struct Place {
+    int field;
+    bool atStart;
+    int Score() const { return kOrder[size_t(field)].rank * 2 + (atStart ? 0 : 1); }
+};
+
+bool StartsAForm(std::string_view segment, std::string_view form) {
+    for (size_t start = 0; start != std::string_view::npos;) {
+        if (segment.substr(start).starts_with(form))
+            return true;
+        start = segment.find(kFormStart, start);
+        if (start != std::string_view::npos)
+            ++start;
+    }
+    return false;
+}
+
+// The place of a form found at `hit` of a record's fields: the field ends are counted up to it.
+Place PlaceOf(std::string_view fields, size_t hit, std::string_view form) {
+    int field = 0;
+    size_t segmentStart = 0;
+    while (const void* end = std::memchr(fields.data() + segmentStart, kFieldEnd, hit - segmentStart)) {
+        segmentStart = size_t(static_cast<const char*>(end) - fields.data()) + 1;
+        ++field;
+    }
+    const size_t segmentEnd = fields.find(kFieldEnd, hit);
+    return {field, StartsAForm(fields.substr(segmentStart, segmentEnd - segmentStart), form)};
+}
+
+// The first place of `form` in `text`. Every keystroke looks through the whole index, so this
+// compares sixteen places at once by the form's first and last byte and checks the rest only
+// where both agree.
+const char* Find(std::string_view text, std::string_view form) {
+#if defined(__SSE2__)
+    const size_t k = form.size();
+    if (k >= 2 && text.size() >= k + 15) {
+        const __m128i first = _mm_set1_epi8(form.front());
+        const __m128i last = _mm_set1_epi8(form.back());
+        size_t i = 0;
+        for (; i + k + 15 <= text.size(); i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + k - 1));
+            for (auto mask = unsigned(
+                     _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+                 mask != 0; mask &= mask - 1) {
+                const char* at = text.data() + i + size_t(std::countr_zero(mask));
+                if (std::memcmp(at + 1, form.data() + 1, k - 2) == 0)
+                    return at;
+            }
+        }
+        text.remove_prefix(i);
+    }
+#endif
+    return static_cast<const char*>(memmem(text.data(), text.size(), form.data(), form.size()));
+}
+
+std::optional<Place> FindForm(std::string_view fields, std::string_view form) {
+    if (form.empty())
+        return std::nullopt;
+    const char* hit = Find(fields, form);
+    if (!hit)
+        return std::nullopt;
+    return PlaceOf(fields, size_t(hit - fields.data()), form);
+}
+
+std::optional<Place> FindWord(std::string_view fields, const SearchText::Word& word) {
+    const std::optional<Place> text = FindForm(fields, word.text);
+    const std::optional<Place> digits = FindForm(fields, word.digits);
+    if (!text || !digits)
+        return text ? text : digits;
+    return text->Score() <= digits->Score() ? text : digits;
+}
+
+void AppendText(std::string& arena, std::string_view text) {
+    // A text with these bytes is not valid UTF-8; they are left out so the marks stay unique.
+    for (char c : text)
+        if (c != kFieldEnd && c != kFormStart)
+            arena += c;
+}
+
+std::string_view IdOf(std::string_view record) {
+    return record.substr(0, record.find(kFieldEnd));
+}
+
+QByteArray Bytes(std::string_view text) {
+    return QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+}
+
+qint64 IdNumber(std::string_view id) {
+    qint64 number = 0;
+    for (char digit : id)
+        number = number * 10 + (digit - '0');
+    return number;
+}
+
+struct Candidate {
+    int score;
+    qint64 id;
+    int slot;
+    quint16 marks;
+};
+
+// The record when it holds every word, scored by where; `lead`'s place may be known already.
+std::optional<Candidate> Evaluate(std::string_view record, int slot,
+                                  const std::vector<SearchText::Word>& words, const SearchText::Word* lead,
+                                  std::optional<Place> leadPlace) {
+    const std::string_view id = IdOf(record);
+    const std::string_view fields = record.substr(id.size() + 1);
+    Candidate candidate{0, IdNumber(id), slot, 0};
+    for (const SearchText::Word& word : words) {
+        const std::optional<Place> place = &word == lead && leadPlace ? leadPlace : FindWord(fields, word);
+        if (!place)
+            return std::nullopt;
+        candidate.score += place->Score();
+        candidate.marks |= quint16(1u << kOrder[size_t(place->field)].column);
+    }
+    return candidate;
+}
+
+} // namespace
+
+void CustomerIndex::Put(const RecordReader::Record& record) {
+    const int old = FindSlot(QString::fromUtf8(record[COL_ID].data(), qsizetype(record[COL_ID].size())));
+    if (old >= 0)
+        Kill(old);
+    Add(record);
+}
+
+void CustomerIndex::Add(const RecordReader::Record& record) {
+    Reserve();
+    const size_t start = m_arena.size();
+    AppendText(m_arena, record[COL_ID]);
+    m_arena += kFieldEnd;
+    for (const IndexedField& field : kOrder) {
+        const std::string_view text = record[size_t(field.column)];
+        AppendText(m_arena, text);
+        for (const std::string& form : SearchText::SearchForms(text, field.kind, m_pinyin)) {
+            m_arena += kFormStart;
+            AppendText(m_arena, form);
+        }
+        m_arena += kFieldEnd;
+    }
+    m_slots.push_back({std::uint32_t(start), std::uint32_t(m_arena.size() - start), true});
+    ++m_live;
+    if (m_wasted > m_arena.size() / 2)
+        Compact();
+}
+
+void CustomerIndex::Remove(const QStringList& ids) {
+    QSet<QByteArray> gone;
+    for (const QString& id : ids)
+        gone.insert(id.toUtf8());
+    for (int slot = 0; slot < int(m_slots.size()) && !gone.isEmpty(); ++slot)
+        if (m_slots[size_t(slot)].live && gone.remove(Bytes(IdOf(Record(slot)))))
+            Kill(slot);
+}
+
+void CustomerIndex::Clear() {
+    m_arena = {};
+    m_slots = {};
+    m_wasted = 0;
+    m_live = 0;
+    m_squeezed = false;
+}
+
+void CustomerIndex::Squeeze() {
+    m_arena.shrink_to_fit();
+    m_slots.shrink_to_fit();
+    m_squeezed = true;
+}
+
+// Room for the next record: in large steps while the index is built, in small ones afterwards,
+// so that a change does not double the block.
+void CustomerIndex::Reserve() {
+    constexpr size_t kRecordRoom = 4096;
+    if (m_arena.capacity() - m_arena.size() >= kRecordRoom)
+        return;
+    const size_t step = m_squeezed ? m_arena.size() / 32 : m_arena.size() / 4;
+    m_arena.reserve(m_arena.size() + step + kRecordRoom);
+}
+
+int CustomerIndex::FindSlot(const QString& id) const {
+    const QByteArray key = id.toUtf8();
+    for (int slot = int(m_slots.size()) - 1; slot >= 0; --slot)
+        if (m_slots[size_t(slot)].live &&
+            IdOf(Record(slot)) == std::string_view(key.data(), size_t(key.size())))
+            return slot;
+    return -1;
+}
+
+void CustomerIndex::Kill(int slot) {
+    m_slots[size_t(slot)].live = false;
+    m_wasted += m_slots[size_t(slot)].size;
+    --m_live;
+}
+
+void CustomerIndex::Compact() {
+    std::string arena;
+    arena.reserve(m_arena.size() - m_wasted);
+    std::vector<Slot> kept;
+    kept.reserve(size_t(m_live));
+    for (int slot = 0; slot < int(m_slots.size()); ++slot)
+        if (m_slots[size_t(slot)].live) {
+            kept.push_back({std::uint32_t(arena.size()), m_slots[size_t(slot)].size, true});
+            arena += Record(slot);
+        }
+    m_arena = std::move(arena);
+    m_slots = std::move(kept);
+    m_wasted = 0;
+}
+
+std::string_view CustomerIndex::Record(int slot) const {
+    const Slot& s = m_slots[size_t(slot)];
+    return std::string_view(m_arena).substr(s.offset, s.size);
+}
+
+SearchResult CustomerIndex::Search(const QString& query, int limit) const {
+    const std::vector<SearchText::Word> words = SearchText::QueryWords(query);
+    if (words.empty() || m_slots.empty())
+        return {};
+    // The longest word finds the fewest records; every record it is in is then checked whole.
+    const SearchText::Word& lead =
+        *std::max_element(words.begin(), words.end(),
+                          [](const auto& a, const auto& b) { return a.text.size() < b.text.size(); });
+    std::vector<Candidate> found;
+    std::vector<bool> seen(m_slots.size());
+    for (const std::string& form : {lead.text, lead.digits}) {
+        if (form.empty())
+            continue;
+        size_t slot = 0;
+        for (size_t pos = 0; pos < m_arena.size();) {
+            const char* hit = Find(std::string_view(m_arena).substr(pos), form);
+            if (!hit)
+                break;
+            const size_t at = size_t(hit - m_arena.data());
+            while (m_slots[slot].offset + m_slots[slot].size <= at)
+                ++slot;
+            pos = m_slots[slot].offset + m_slots[slot].size;
+            if (!m_slots[slot].live || seen[slot])
+                continue;
+            seen[slot] = true;
+            // The first place of a word with one form is its best: the fields stand best first.
+            const std::string_view record = Record(int(slot));
+            const size_t fields = m_slots[slot].offset + record.find(kFieldEnd) + 1;
+            std::optional<Place> leadPlace;
+            if (lead.digits.empty() && at >= fields)
+                leadPlace =
+                    PlaceOf(std::string_view(m_arena).substr(fields, pos - fields), at - fields, form);
+            if (const std::optional<Candidate> candidate =
+                    Evaluate(record, int(slot), words, &lead, leadPlace))
+                found.push_back(*candidate);
+        }
+    }
+    const auto better = [](const Candidate& a, const Candidate& b) {
+        return a.score != b.score ? a.score < b.score : a.id > b.id;
+    };
+    const size_t shown = std::min(found.size(), size_t(std::max(limit, 0)));
+    std::partial_sort(found.begin(), found.begin() + std::ptrdiff_t(shown), found.end(), better);
+    SearchResult result;
+    result.total = int(found.size());
+    result.hits.reserve(qsizetype(shown));
+    for (size_t i = 0; i < shown; ++i)
+        result.hits.append({SlotTexts(found[i].slot), found[i].marks});
+    return result;
+}
+
+std::vector<std::optional<QStringList>> CustomerIndex::Texts(const QStringList& ids) const {
+    QHash<QByteArray, qsizetype> wanted;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        wanted.insert(ids[i].toUtf8(), i);
+    std::vector<std::optional<QStringList>> texts(size_t(ids.size()));
+    for (int slot = 0; slot < int(m_slots.size()) && !wanted.isEmpty(); ++slot) {
+        if (!m_slots[size_t(slot)].live)
+            continue;
+        const auto found = wanted.constFind(Bytes(IdOf(Record(slot))));
+        if (found != wanted.cend()) {
+            texts[size_t(*found)] = SlotTexts(slot);
+            wanted.erase(found);
+        }
+    }
+    return texts;
+}
+
+QStringList CustomerIndex::SlotTexts(int slot) const {
+    QStringList texts(COLUMN_COUNT);
+    std::string_view rest = Record(slot);
+    for (int field = -1; field < kFields; ++field) {
+        const size_t end = rest.find(kFieldEnd);
+        const std::string_view own = rest.substr(0, std::min(end, rest.find(kFormStart)));
+        const int column = field < 0 ? COL_ID : kOrder[size_t(field)].column;
+        texts[column] = QString::fromUtf8(own.data(), qsizetype(own.size()));
+        rest.remove_prefix(end + 1);
+    }
+    return texts;
+}
+
+size_t CustomerIndex::MemoryBytes() const {
+    return m_arena.capacity() + m_slots.capacity() * sizeof(Slot) + m_pinyin.MemoryBytes();
+}

@@ -1,0 +1,68 @@
+#include "db/RecordReader.h"
+#include "db/AccessDb.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace CustomerTable;
+
+namespace {
+
+QStringList Texts(const RecordReader::Record& record) {
+    QStringList texts;
+    for (std::string_view text : record)
+        texts.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return texts;
+}
+
+class RecordReaderTest : public ::testing::Test {
+  protected:
+    TestDatabase db;
+    RecordReader reader;
+    QList<QStringList> read;
+    RecordReader::Take take = [this](const RecordReader::Record& record) { read.append(Texts(record)); };
+};
+
+// The texts come in list order as the connection layer gives them: stored markers kept, numbers
+// as their text.
+TEST_F(RecordReaderTest, ReadsEveryRecordInListOrder) {
+    const QString first =
+        db.AddRecord(db.DbPath(), {"新郎姓名", "联系电话", "套系金额"}, {"李明朗", "138 1234-5678", "1999"});
+    const QString second = db.AddRecord(db.DbPath(), {"新娘姓名"}, {"王芳"});
+    ASSERT_TRUE(reader.Open(db.DbPath(), DatabasePassword()));
+    ASSERT_TRUE(reader.ReadAll(take));
+    ASSERT_EQ(read.size(), 2);
+    CAccessDb access;
+    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
+    for (const QStringList& texts : read) {
+        for (int c = 0; c < COLUMN_COUNT; ++c) {
+            QString text;
+            access.GetFieldText(ColumnNames()[c], text);
+            EXPECT_EQ(texts[c], text) << c;
+        }
+        access.MoveNext();
+    }
+    EXPECT_EQ(read[0][COL_ID], first);
+    EXPECT_EQ(read[0][COL_PHONE], "138 1234-5678");
+    EXPECT_EQ(read[1][COL_ID], second);
+    EXPECT_EQ(read[1][COL_GROOM], "-");
+}
+
+TEST_F(RecordReaderTest, ReadsTheRecordsStillThereOfTheIdsAsked) {
+    const QString kept = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张伟"});
+    const QString gone = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"王芳"});
+    db.Exec(db.DbPath(), "DELETE FROM 列表 WHERE 编号 = ?", {gone});
+    ASSERT_TRUE(reader.Open(db.DbPath(), DatabasePassword()));
+    ASSERT_TRUE(reader.ReadIds({gone, kept, "1' OR '1'='1"}, take));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0][COL_GROOM], "张伟");
+}
+
+TEST_F(RecordReaderTest, AWrongPasswordIsAnErrorNotAMessage) {
+    EXPECT_FALSE(reader.Open(db.DbPath(), "not the password"));
+    EXPECT_FALSE(reader.LastError().isEmpty());
+    EXPECT_FALSE(reader.ReadAll(take));
+}
+
+} // namespace
