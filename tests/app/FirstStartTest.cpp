@@ -1,10 +1,14 @@
 #include "app/FirstStart.h"
 #include "app/FirstStartDlg.h"
+#include "app/MainDlg.h"
+#include "app/StartDlg.h"
+#include "app/StudioApp.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/DatabaseCheck.h"
 #include "support/Files.h"
+#include "support/ModalHelper.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
@@ -286,5 +290,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstStartUnusableFolder,
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+
+// The whole start of the program: one copy, the look, the first start, the main window. Its
+// single-copy lock and configuration folder are private to the test.
+class StudioStart : public FirstStartTest {
+  protected:
+    StudioStart()
+        : m_config("XDG_CONFIG_HOME", config.path().toUtf8()),
+          m_runtime("XDG_RUNTIME_DIR", runtime.path().toUtf8()) {}
+
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    CStudioApp studio;
+
+  private:
+    ScopedEnvironment m_config;
+    ScopedEnvironment m_runtime;
+};
+
+// A user with no database is asked for the first user, then sees the start picture and the
+// login, which takes that user; leaving there ends the program normally.
+TEST_F(StudioStart, TheFirstStartLeadsToTheLogin) {
+    DialogDriver driver([](CFirstStartDlg* dialog) { Fill(dialog, "boss", "secret12", "secret12"); });
+    WhenModal<CStartDlg>([](CStartDlg* start) { QTest::keyClick(start, Qt::Key_Return); });
+    bool loggedIn = false;
+    WhenModal<CLoginDlg>([&](CLoginDlg* login) {
+        Type(Child<QLineEdit>(login, "m_editUser"), "boss");
+        Type(Child<QLineEdit>(login, "m_editPassword"), "secret12");
+        Child<QPushButton>(login, "m_buttonLogin")->click();
+        loggedIn = !login->isVisible() && login->result() == QDialog::Accepted;
+        if (login->isVisible())
+            login->reject();
+    });
+    // The main window after the login asks before it lets the user go.
+    WhenModal<CMainDlg>([](CMainDlg* window) { window->reject(); });
+
+    EXPECT_FALSE(studio.InitInstance());
+
+    EXPECT_EQ(driver.shown, 1);
+    EXPECT_TRUE(loggedIn);
+    EXPECT_EQ(studio.ExitInstance(), 0);
+    EXPECT_TRUE(DatabaseCheck::IsProgramDatabase(DbPath(), DatabasePassword()));
+}
+
+TEST_F(StudioStart, AnUnusableDataFolderEndsTheProgramWithOneMessage) {
+    WriteFile(tmp.filePath("file"), "a file");
+    const ScopedEnvironment underAFile(ProgramInfo::kDataDirVariable, tmp.filePath("file/data").toUtf8());
+    DialogDriver driver([](CFirstStartDlg*) {});
+
+    EXPECT_FALSE(studio.InitInstance());
+
+    EXPECT_EQ(driver.shown, 0);
+    ASSERT_EQ(messages.messages.size(), 1) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.messages.first().text.contains(tmp.filePath("file/data")));
+    EXPECT_EQ(studio.ExitInstance(), 1);
+}
 
 } // namespace

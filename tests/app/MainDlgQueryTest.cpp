@@ -52,7 +52,7 @@ TEST_F(MainDlgQueryTest, ShowingTheEditorTabResetsTheQueryPanel) {
 TEST_F(MainDlgQueryTest, LoadingARowIntoTheEditorResetsTheQueryPanel) {
     window.List()->SelectOnly(0);
     QTest::keyClick(window.List(), Qt::Key_Down);
-    QTRY_VERIFY_WITH_TIMEOUT(!Within()->isEnabled(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Within()->isEnabled(); }, 2000));
     EXPECT_EQ(window.Tabs()->currentIndex(), 1);
     ExpectFresh();
 }

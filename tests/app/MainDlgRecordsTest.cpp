@@ -179,7 +179,7 @@ TEST_F(MainDlgRecordsTest, TheEditorFollowsArrowKeysOnceTheyRest) {
     window.List()->SelectOnly(0);
     QTest::keyClick(window.List(), Qt::Key_Down);
     QTest::keyClick(window.List(), Qt::Key_Down);
-    QTRY_COMPARE(groom->text(), QString("郎1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return groom->text() == "郎1"; })) << groom->text().toStdString();
 }
 
 // "插入记录" would be a dialog's auto-default button: Enter anywhere in the window, or on the
@@ -246,7 +246,7 @@ TEST_F(MainDlgRecordsTest, AfterASortAChangeReachesOnlyTheRecordTheEditorShows) 
 // Resized below its minimum the window keeps the whole editor and three rows of the list.
 TEST_F(MainDlgRecordsTest, NoSizeCutsTheEditorOrLeavesTheListNoRows) {
     Start(3);
-    QTRY_VERIFY(window.LayoutReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.LayoutReady(); }));
     for (const QSize size : {QSize(800, 600), QSize(300, 200)}) {
         window.resize(size);
         const QRect panel = window.RecordPanel()->geometry();

@@ -202,7 +202,7 @@ TEST_F(MainDlgTest, ResizingLaysOutOnlyAfterTheFirstPaint) {
     EXPECT_EQ(window.List()->geometry(), templateList);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.LayoutReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.LayoutReady(); }));
     window.resize(1200, 760);
     const int menu = window.MenuBar()->sizeHint().height();
     const MainLayout expected = ComputeMainLayout(QSize(1200, 760 - menu), QSize(674, 80));
@@ -238,7 +238,7 @@ class HelpTest : public MainDlgTest {
     // Asks for help and waits until the opener has ended (or could not start).
     void AskForHelp() {
         window.OnCommand(CMainDlg::ID_HELP);
-        QTRY_VERIFY(window.findChildren<QProcess*>().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChildren<QProcess*>().isEmpty(); }));
     }
     QWidget* HelpWindow() const { return window.findChild<QWidget*>("m_helpWindow"); }
 
