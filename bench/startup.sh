@@ -17,6 +17,9 @@ rm -rf "$work/bin/dbo" "$work/bin/mirror"
 "$work/bin/lumestra-db" create --dir "$work/bin" > /dev/null
 "$work/bin/lumestra-db" seed --dir "$work/bin" --count 1000 > /dev/null
 cp "$work/bin/dbo/mydbo.mdb" "$work/bin/mirror/资料同步.gmd"
+# The mirror is in step, as a clean end of the last run leaves it (the marker names it), so every
+# run shows the start picture first rather than the mirror's copy dialog.
+printf '%s' "$work/bin/mirror/资料同步.gmd" > "$work/bin/dbo/mirror-in-step"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

@@ -100,5 +100,6 @@ bool CProgressDlg::Tick() {
 void CProgressDlg::Finish(bool failed) {
     m_workTimer.stop();
     m_failed = failed;
+    m_finished = true;
     QDialog::done(QDialog::Rejected);
 }

@@ -21,8 +21,9 @@ class CProgressDlg : public QDialog {
     // Shows the dialog and returns when the batch is finished.
     int DoModal();
     void SetCaption(const QString& text);
-    // True when a step failed and the batch stopped before its end.
-    bool Failed() const { return m_failed; }
+    // True when the batch did not reach its end: a step failed, or the dialog's event loop was
+    // ended from outside (the program being ended) before the last item was handled.
+    bool Failed() const { return m_failed || !m_finished; }
 
     void accept() override {}
     void reject() override {}
@@ -49,6 +50,7 @@ class CProgressDlg : public QDialog {
 
     int m_startDelay;
     bool m_failed = false;
+    bool m_finished = false;
     QBasicTimer m_startTimer;
     QBasicTimer m_workTimer;
 };

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -159,6 +161,20 @@ TEST_F(CopyFileDlgTest, CopyFileWithProgressReportsAFailure) {
 
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The program ended from outside (a signal ends every event loop) while the copy runs: the
+// copy is not done, and the file it was to replace keeps its old contents.
+TEST_F(CopyFileDlgTest, ACopyCutShortByTheProgramsEndIsNotDone) {
+    const QString source = WriteFile("source.mdb", Pattern(100000));
+    const QString target = WriteFile("target.gmd", "old mirror");
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+
+    EXPECT_EQ(ReplaceFileWithProgress("正在创建同步数据库...", source, target), FileCopyResult::CopyFailed);
+
+    EXPECT_EQ(ReadAll(target), "old mirror");
+    EXPECT_EQ(QDir(Path({})).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"source.mdb", "target.gmd"}));
 }
 
 TEST_F(CopyFileDlgTest, ReplaceFileSwapsInAPrivateWholeCopy) {
