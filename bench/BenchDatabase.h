@@ -34,7 +34,7 @@ class BenchDatabase {
     // The mirror file in the delivered mirror folder, a copy of the database as the program's
     // start-up makes it; the program runs with it attached.
     QString MirrorPath() const {
-        const QString mirror = m_dir.filePath("mirror/" + DataFiles::kMirrorFileName);
+        const QString mirror = m_dir.filePath(DataFiles::kMirrorFolder + "/" + DataFiles::kMirrorFileName);
         if (!QFile::exists(mirror) && !QFile::copy(DbPath(), mirror))
             throw std::runtime_error("cannot copy the database to the mirror folder");
         return mirror;

@@ -9,7 +9,7 @@ namespace {
 
 // The settings and the state share one INI file, in groups of their own.
 QSettings SettingsFile() {
-    return QSettings(BackupHome() + "/autobackup.ini", QSettings::IniFormat);
+    return QSettings(ProgramInfo::DataDir() + "/autobackup.ini", QSettings::IniFormat);
 }
 
 bool Written(QSettings& file) {
@@ -19,12 +19,8 @@ bool Written(QSettings& file) {
 
 } // namespace
 
-QString BackupHome() {
-    return ProgramInfo::DataDir();
-}
-
 QString DefaultBackupFolder() {
-    return BackupHome() + "/backups";
+    return ProgramInfo::DataDir() + "/backups";
 }
 
 AutoBackupSettings AutoBackupSettings::Load() {

@@ -4,10 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The data folder, which holds the database folder dbo/: the default backup folder and the backup
-// settings file live there.
-QString BackupHome();
-// `backups/` in that folder.
+// `backups/` in the data folder, which also holds the backup settings file.
 QString DefaultBackupFolder();
 
 // How the automatic backups are set up on this computer. Kept in a small settings file beside the

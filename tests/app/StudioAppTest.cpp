@@ -3,6 +3,7 @@
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "support/Files.h"
 #include "support/ModalHelper.h"
 #include "support/PasswordSetting.h"
 #include "support/ScopedEnvironment.h"
@@ -22,11 +23,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // One run of the main window, left at the login; the mirror marker is what the run leaves.
 class StudioAppRun : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "maintenance/CopyFileDlg.h"
+#include "support/Files.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestPrinters.h"
 
@@ -30,11 +31,6 @@ class CopyFileDlgTest : public ::testing::Test {
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_EQ(file.write(bytes), bytes.size());
         return file.fileName();
-    }
-
-    static QByteArray ReadAll(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
   private:

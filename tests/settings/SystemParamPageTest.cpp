@@ -3,6 +3,7 @@
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "maintenance/AutoBackupSettings.h"
+#include "support/Files.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -31,11 +32,6 @@ Message Plain(const QString& text) {
 
 Message NotSaved(const QString& text) {
     return {text, "未保存设置", MessageButtons::Ok, MessageIcon::None};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList FilesIn(const QString& folder) {
