@@ -1,6 +1,7 @@
 #include "PgTestServer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
+
+#include <poll.h>
 
 namespace {
 
@@ -128,7 +131,7 @@ bool PgTestServer::Admin(const QString& sql) const {
     return false;
 }
 
-std::unique_ptr<PgTestDatabase> PgTestServer::NewDatabase() {
+std::unique_ptr<PgTestDatabase> PgTestServer::NewDatabase(const QString& locale) {
     // Unique among the test processes that share the server, and among left-overs of earlier runs.
     static std::atomic<int> counter = 0;
     const QString name = QString("test_%1_%2_%3")
@@ -136,8 +139,8 @@ std::unique_ptr<PgTestDatabase> PgTestServer::NewDatabase() {
                              .arg(++counter)
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
     if (!Admin(
-            QString("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                .arg(name)))
+            QString("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE '%2' LC_CTYPE '%2'")
+                .arg(name, locale)))
         return nullptr;
     return std::unique_ptr<PgTestDatabase>(new PgTestDatabase(*this, name));
 }
@@ -219,6 +222,22 @@ std::optional<QList<QStringList>> PgTestClient::Query(const QString& sql, const 
     }
     PQclear(result);
     return rows;
+}
+
+QStringList PgTestClient::Notifications(int count) {
+    QStringList payloads;
+    QDeadlineTimer deadline(10'000);
+    while (payloads.size() < count && !deadline.hasExpired()) {
+        pollfd socket{PQsocket(m_connection), POLLIN, 0};
+        poll(&socket, 1, 100);
+        if (!PQconsumeInput(m_connection))
+            break;
+        while (PGnotify* notification = PQnotifies(m_connection)) {
+            payloads.append(QString::fromUtf8(notification->extra));
+            PQfreemem(notification);
+        }
+    }
+    return payloads;
 }
 
 void PgDatabaseTest::SetUp() {

@@ -31,9 +31,10 @@ class PgTestServer {
     PgTestServer(const PgTestServer&) = delete;
     PgTestServer& operator=(const PgTestServer&) = delete;
 
-    // A fresh empty database (UTF-8, byte-order text comparison), dropped when the returned
-    // object is destroyed. nullptr, with a test failure, when the server refused.
-    std::unique_ptr<PgTestDatabase> NewDatabase();
+    // A fresh empty UTF-8 database, dropped when the returned object is destroyed. Its texts
+    // compare and fold case as the locale says: byte order and ASCII letters only for "C".
+    // nullptr, with a test failure, when the server refused.
+    std::unique_ptr<PgTestDatabase> NewDatabase(const QString& locale = "C");
     // postgresql:///DATABASE?host=SOCKETFOLDER&port=PORT&user=USER, without a password.
     QString ConnectionText(const QString& database) const;
     QString PassFile() const { return m_passFile; }
@@ -109,6 +110,8 @@ class PgTestClient {
     // The rows of one statement with bound text parameters; a NULL reads as a null QString. No
     // value, and Error() says why, when the statement failed.
     std::optional<QList<QStringList>> Query(const QString& sql, const QStringList& params = {});
+    // The payloads of the notifications that arrived, waiting up to ten seconds for `count`.
+    QStringList Notifications(int count);
 
   private:
     pg_conn* m_connection;
