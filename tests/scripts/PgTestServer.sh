@@ -15,7 +15,9 @@
 #
 # STATE holds lines key=value: status (running, or missing when the server programs are not
 # installed: then start still succeeds so the tests can skip), reason, root, host, port, user,
-# passfile. Run as root, the server runs as the unprivileged user
+# passfile. The server programs are looked for in LUMESTRA_TEST_PG_BINDIRS (folders separated by
+# ":") when it is set, else in the newest /usr/lib/postgresql/*/bin, then in pg_config --bindir.
+# Run as root, the server runs as the unprivileged user
 # postgres (or nobody).
 set -euo pipefail
 command=${1:-}
@@ -30,10 +32,18 @@ superuser=lumestra
 
 value() { sed -n "s/^$1=//p" "$state"; }
 
+candidate_bindirs() {
+    if [ -n "${LUMESTRA_TEST_PG_BINDIRS+set}" ]; then
+        tr ':' '\n' <<<"$LUMESTRA_TEST_PG_BINDIRS"
+    else
+        ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r
+        pg_config --bindir 2>/dev/null || true
+    fi
+}
+
 find_bindir() {
     local dir
-    for dir in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r) \
-        "$(pg_config --bindir 2>/dev/null || true)"; do
+    for dir in $(candidate_bindirs); do
         if [ -x "$dir/initdb" ] && [ -x "$dir/pg_ctl" ]; then
             echo "$dir"
             return
@@ -82,7 +92,7 @@ start() {
     bindir=$(find_bindir)
     if [ -z "$bindir" ]; then
         printf 'status=missing\nreason=%s\n' \
-            "PostgreSQL server programs (initdb, pg_ctl) not found in /usr/lib/postgresql/*/bin or pg_config --bindir: install the Debian package postgresql to run the tests on a server" \
+            "PostgreSQL server programs (initdb, pg_ctl) not found (looked in: $(candidate_bindirs | paste -sd ' ')): install the Debian package postgresql to run the tests on a server" \
             >"$state"
         return
     fi
@@ -91,9 +101,22 @@ start() {
     chmod 0711 "$root"
     server_dir="$root/server"
     mkdir -m 0700 "$server_dir" "$server_dir/socket"
+    # A Unix socket's path has at most 107 bytes.
+    if [ ${#server_dir} -gt 80 ]; then
+        echo "the temporary folder $root is too deep for the server's socket: set TMPDIR to a shorter path" >&2
+        rm -rf "$root"
+        return 1
+    fi
     local owner
     owner=$(server_user)
-    [ -n "$owner" ] && chown -R "$owner" "$server_dir"
+    if [ -n "$owner" ]; then
+        chown -R "$owner" "$server_dir"
+        runuser -u "$owner" -- test -w "$server_dir" || {
+            echo "the server's user $owner cannot reach $server_dir: set TMPDIR to a folder it can reach" >&2
+            rm -rf "$root"
+            return 1
+        }
+    fi
 
     local password synchronous_commit=off
     password=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 32)
