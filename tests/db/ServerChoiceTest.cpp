@@ -2,6 +2,7 @@
 #include "db/PgPassFile.h"
 #include "support/Files.h"
 #include "support/ScopedEnvironment.h"
+#include "support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 #include <libpq-fe.h>
 
@@ -29,26 +29,6 @@ QFileDevice::Permissions PermissionsOf(const QString& path) {
     return QFileInfo(path).permissions() &
            ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
-
-// The user's folders and libpq's variables for one test: HOME and XDG_CONFIG_HOME in a temporary
-// folder, nothing chosen by the environment.
-class UserFolders {
-  public:
-    QString Path(const QString& relative) const { return m_tmp.filePath(relative); }
-    QString Home() const { return Path("home"); }
-
-  private:
-    QTemporaryDir m_tmp;
-    ScopedEnvironment m_home{"HOME", Path("home").toUtf8()};
-    ScopedEnvironment m_config{"XDG_CONFIG_HOME", Path("config").toUtf8()};
-    ScopedEnvironment m_url{ServerChoice::kUrlVariable, std::nullopt};
-    ScopedEnvironment m_passFile{"PGPASSFILE", std::nullopt};
-    ScopedEnvironment m_host{"PGHOST", std::nullopt};
-    ScopedEnvironment m_hostaddr{"PGHOSTADDR", std::nullopt};
-    ScopedEnvironment m_service{"PGSERVICE", std::nullopt};
-    ScopedEnvironment m_user{"PGUSER", std::nullopt};
-    ScopedEnvironment m_sslMode{"PGSSLMODE", std::nullopt};
-};
 
 enum class Verdict { Usable, Empty, Unparsed, Password, WeakTls };
 
@@ -337,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PasswordFile : public ::testing::Test {
   protected:
-    QString HomeFile() const { return folders.Home() + "/.pgpass"; }
+    QString HomeFile() const { return folders.HomePasswordFile(); }
     UserFolders folders;
 };
 
