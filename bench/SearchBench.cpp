@@ -44,7 +44,7 @@ size_t SearchedTextBytes(const RecordReader::Record& record) {
 std::unique_ptr<CustomerIndex> BuildIndex(size_t* textBytes = nullptr) {
     auto index = std::make_unique<CustomerIndex>();
     RecordReader reader;
-    reader.Open(Database().DbPath(), DatabasePassword());
+    reader.Open({Database().DbPath(), DatabasePassword(), {}});
     reader.ReadAll([&](const RecordReader::Record& record) {
         index->Add(record);
         if (textBytes)
@@ -57,7 +57,7 @@ std::unique_ptr<CustomerIndex> BuildIndex(size_t* textBytes = nullptr) {
 void ReadRecords(benchmark::State& state) {
     for (auto _ : state) {
         RecordReader reader;
-        reader.Open(Database().DbPath(), DatabasePassword());
+        reader.Open({Database().DbPath(), DatabasePassword(), {}});
         size_t bytes = 0;
         reader.ReadAll([&](const RecordReader::Record& record) { bytes += SearchedTextBytes(record); });
         benchmark::DoNotOptimize(bytes);

@@ -4,7 +4,7 @@
 #include "common/ProgramInfo.h"
 #include "db/CustomerTable.h"
 #include "db/RawKeyCache.h"
-#include "db/SqlConnection.h"
+#include "db/ServerChoice.h"
 #include "db/StaticResultSet.h"
 
 #include <QDir>
@@ -29,12 +29,15 @@ CAccessDb::~CAccessDb() {
 }
 
 int CAccessDb::Open(const QString& path, const QString& password) {
+    return Open(DataSource{path, password, {}});
+}
+
+int CAccessDb::Open(const DataSource& source) {
     Close();
-    m_connection = std::make_unique<SqlConnection>();
-    if (!OpenConnection(*m_connection, path, password))
+    m_connection = OpenConnection(source);
+    if (!m_connection)
         return 0;
-    m_dbPath = path;
-    m_password = password;
+    m_source = source;
     m_dbOpen = 1;
     return AttachMirror(m_mirrorPath);
 }
@@ -44,26 +47,26 @@ int CAccessDb::AttachMirror(const QString& path) {
     SetMirrorPath(path);
     if (!m_dbOpen || !MirrorAttached())
         return 1;
-    m_mirrorConnection = std::make_unique<SqlConnection>();
-    if (!OpenConnection(*m_mirrorConnection, m_mirrorPath, m_password)) {
+    m_mirrorConnection = OpenConnection(DataSource{m_mirrorPath, m_source.password, {}});
+    if (!m_mirrorConnection) {
         Close();
         return 0;
     }
     return 1;
 }
 
-int CAccessDb::OpenConnection(SqlConnection& connection, const QString& path, const QString& password) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+std::unique_ptr<DbConnection> CAccessDb::OpenConnection(const DataSource& source) {
+    QFile file(source.path);
+    if (!source.IsServer() && !file.open(QIODevice::ReadOnly)) {
         ShowOpenMessage("没有找到数据库!");
-        return 0;
+        return nullptr;
     }
     file.close();
-    if (!connection.Open(path, password)) {
-        ShowOpenMessage("打开数据库失败!\r\n错误信息:" + connection.LastError());
-        return 0;
-    }
-    return 1;
+    QString error;
+    std::unique_ptr<DbConnection> connection = OpenDataSource(source, &error);
+    if (!connection)
+        ShowOpenMessage("打开数据库失败!\r\n错误信息:" + error);
+    return connection;
 }
 
 int CAccessDb::Close() {
@@ -71,7 +74,7 @@ int CAccessDb::Close() {
     m_recordsetOpen = 0;
     m_connection.reset();
     m_mirrorConnection.reset();
-    m_password.clear();
+    m_source.password.clear();
     m_dbOpen = 0;
     return 1;
 }
@@ -112,18 +115,21 @@ int CAccessDb::AddNewRecord(const QStringList& names, const QStringList& values)
         return ReportEngineError(m_rows->LastError());
     // The mirror row takes the main row's key, so the two files never number a record differently.
     const std::int64_t rowid = m_rows->CurrentRowid();
-    return WriteToMirror([&](SqlConnection& mirror, QString* error) {
-        return RowWrite::Insert(mirror, m_rows->Table(), names, values, rowid, error).has_value();
+    return WriteToMirror([&](DbConnection& mirror) {
+        return mirror.InsertRow(m_rows->Table(), names, values, rowid).has_value();
     });
 }
 
 int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values) {
     if (!CanWriteRow(names, values))
         return 0;
-    if (!m_rows->Update(names, values))
-        return ReportEngineError(m_rows->LastError());
-    return WriteToMirror([&](SqlConnection& mirror, QString* error) {
-        return RowWrite::Update(mirror, m_rows->Table(), m_rows->CurrentRowid(), names, values, error);
+    m_updateConflict = false;
+    if (!m_rows->Update(names, values)) {
+        m_updateConflict = m_rows->Conflict();
+        return m_updateConflict ? 0 : ReportEngineError(m_rows->LastError());
+    }
+    return WriteToMirror([&](DbConnection& mirror) {
+        return mirror.UpdateRow(m_rows->Table(), m_rows->CurrentRowid(), names, values, 0);
     });
 }
 
@@ -136,13 +142,12 @@ bool CAccessDb::CanWriteRow(const QStringList& names, const QStringList& values)
 }
 
 // The mirror takes a row write by the row's key and keeps no result set of its own.
-int CAccessDb::WriteToMirror(const std::function<bool(SqlConnection&, QString*)>& write) {
+int CAccessDb::WriteToMirror(const std::function<bool(DbConnection&)>& write) {
     if (!MirrorAttached() || !m_mirrorConnection) {
         m_mirrorInStep.clear();
         return 1;
     }
-    QString error;
-    return write(*m_mirrorConnection, &error) ? 1 : MirrorFailed(error);
+    return write(*m_mirrorConnection) ? 1 : MirrorFailed(m_mirrorConnection->LastError());
 }
 
 // The customer database has the change and the action goes on; the mirror is left out until
@@ -185,6 +190,10 @@ long CAccessDb::GetFieldInt(const QString& name) {
     if (!GetFieldText(name, text))
         return 0;
     return std::atol(text.toUtf8().constData());
+}
+
+qint64 CAccessDb::GetRecordVersion() const {
+    return m_rows && !m_rows->Bof() && !m_rows->Eof() ? m_rows->CurrentVersion() : 0;
 }
 
 int CAccessDb::GetRecordCount() const {
@@ -236,8 +245,14 @@ QString MainDatabasePath() {
     return QDir::toNativeSeparators(ProgramInfo::DataDir() + "/" + DataFiles::kDatabase);
 }
 
+DataSource CurrentDataSource() {
+    const QString server = ServerChoice::ConnectionText();
+    return server.isEmpty() ? DataSource{MainDatabasePath(), DatabasePassword(), {}}
+                            : DataSource{{}, {}, server};
+}
+
 int EnsureConnection(CAccessDb& db) {
-    return db.DbOpen() ? 1 : db.Open(MainDatabasePath(), DatabasePassword());
+    return db.DbOpen() ? 1 : db.Open(CurrentDataSource());
 }
 
 void PrefetchDatabaseKey() {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "db/DbConnection.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
-class SqlConnection;
 class StaticResultSet;
 
 // The program's only path to its data. Every statement and row change goes to the customer
@@ -24,12 +25,19 @@ class CAccessDb {
     CAccessDb& operator=(const CAccessDb&) = delete;
 
     int Open(const QString& path, const QString& password);
+    // Opens the file or the server the source names; a server keeps no mirror.
+    int Open(const DataSource& source);
     int Close();
     int OpenRecordset(const QString& statement, const QStringList& params = {});
     int CloseRecordset();
     int Execute(const QString& statement, const QStringList& params = {});
     int AddNewRecord(const QStringList& names, const QStringList& values);
+    // 0 without a message when another desk changed the row after the result set read it:
+    // UpdateConflict() then tells the caller, who lets the user choose.
     int UpdateRecord(const QStringList& names, const QStringList& values);
+    bool UpdateConflict() const { return m_updateConflict; }
+    // The version of the current row as the result set read it; 0 where the engine keeps none.
+    qint64 GetRecordVersion() const;
     int MoveNext();
     int MovePrevious();
     int GetFieldText(const QString& name, QString& text);
@@ -42,9 +50,13 @@ class CAccessDb {
     int AttachMirror(const QString& path);
     static QString GetProgramDir();
 
-    bool MirrorAttached() const { return !m_mirrorPath.isEmpty(); }
+    bool MirrorAttached() const { return !m_mirrorPath.isEmpty() && !ServerMode(); }
+    // Whether the data is on a server that other desks share.
+    bool ServerMode() const { return m_source.IsServer(); }
+    // What the connection was opened on (last opened).
+    const DataSource& Source() const { return m_source; }
     const QString& MirrorPath() const { return m_mirrorPath; }
-    const QString& DbPath() const { return m_dbPath; }
+    const QString& DbPath() const { return m_source.path; }
     int DbOpen() const { return m_dbOpen; }
     int RecordsetOpen() const { return m_recordsetOpen; }
     // The mirror file known to hold every write made to the customer database: set by a refresh
@@ -55,20 +67,20 @@ class CAccessDb {
     size_t RecordsetMemoryBytes() const;
 
   private:
-    int OpenConnection(SqlConnection& connection, const QString& path, const QString& password);
+    std::unique_ptr<DbConnection> OpenConnection(const DataSource& source);
     int Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atEnd)() const);
     bool CanWriteRow(const QStringList& names, const QStringList& values);
-    int WriteToMirror(const std::function<bool(SqlConnection&, QString*)>& write);
+    int WriteToMirror(const std::function<bool(DbConnection&)>& write);
     int MirrorFailed(const QString& error);
     int ReportEngineError(const QString& error) const;
 
     std::unique_ptr<StaticResultSet> m_rows;
-    std::unique_ptr<SqlConnection> m_connection;
-    std::unique_ptr<SqlConnection> m_mirrorConnection;
+    std::unique_ptr<DbConnection> m_connection;
+    std::unique_ptr<DbConnection> m_mirrorConnection;
     QString m_mirrorPath;
-    QString m_dbPath;
-    QString m_password; // of the open customer database, for the mirror attached to it
+    DataSource m_source; // its password also opens the mirror attached to it
     int m_dbOpen = 0;
+    bool m_updateConflict = false;
     int m_recordsetOpen = 0;
     QString m_mirrorInStep;
 };
@@ -81,9 +93,11 @@ void TakeDatabasePassword();
 QString DatabasePassword();
 // The customer database in the data folder.
 QString MainDatabasePath();
+// The data the program works on: the server chosen for this desk, else the customer database.
+DataSource CurrentDataSource();
 // Starts deriving the customer database's key in the background, so that the program's first
 // open of it does not wait for the slow derivation.
 void PrefetchDatabaseKey();
-// Opens the customer database on `db` when it is closed (with the mirror path it holds);
+// Opens the current data source on `db` when it is closed (with the mirror path it holds);
 // 1 when it is open.
 int EnsureConnection(CAccessDb& db);

@@ -40,8 +40,35 @@ const QRegularExpression& SelectTop() {
     return re;
 }
 
-QString Translate(const QString& statement, const QString& firstColumns) {
-    QString sql = EditUnquoted(statement, ReplaceConstants);
+// ? becomes $n and LIKE becomes ILIKE; a LIKE whose pattern is a parameter takes no escape
+// character, as in SQLite.
+class ServerEdit {
+  public:
+    QString operator()(const QString& text) {
+        static const QRegularExpression token(R"((\bLIKE\s+\?)|(\bLIKE\b)|\?)",
+                                              QRegularExpression::CaseInsensitiveOption);
+        QString out;
+        qsizetype done = 0;
+        for (const QRegularExpressionMatch& m : token.globalMatch(text)) {
+            out += text.mid(done, m.capturedStart() - done);
+            done = m.capturedEnd();
+            if (m.hasCaptured(1))
+                out += "ILIKE " + Parameter() + " ESCAPE ''";
+            else if (m.hasCaptured(2))
+                out += "ILIKE";
+            else
+                out += Parameter();
+        }
+        return out + text.mid(done);
+    }
+
+  private:
+    QString Parameter() { return '$' + QString::number(++m_count); }
+    int m_count = 0;
+};
+
+template <typename Edit> QString Translate(const QString& statement, const QString& firstColumns, Edit edit) {
+    QString sql = EditUnquoted(statement, edit);
     const QRegularExpressionMatch select = SelectTop().match(sql);
     if (!select.hasMatch())
         return sql;
@@ -58,12 +85,20 @@ QString Translate(const QString& statement, const QString& firstColumns) {
 } // namespace
 
 QString TranslateStatement(const QString& statement) {
-    return Translate(statement, {});
+    return Translate(statement, {}, ReplaceConstants);
 }
 
 QString TranslateQuery(const QString& statement) {
     // A SELECT without a table has no rowid to write back to.
-    return Translate(statement, QueryTable(statement).isEmpty() ? "NULL, " : "_rowid_, ");
+    return Translate(statement, QueryTable(statement).isEmpty() ? "NULL, " : "_rowid_, ", ReplaceConstants);
+}
+
+QString TranslateServerStatement(const QString& statement) {
+    return Translate(statement, {}, ServerEdit());
+}
+
+QString TranslateServerQuery(const QString& statement, const QString& firstColumns) {
+    return Translate(statement, firstColumns, ServerEdit());
 }
 
 QString QueryTable(const QString& statement) {
@@ -75,6 +110,10 @@ QString QueryTable(const QString& statement) {
         if (m.hasCaptured(group))
             return m.captured(group);
     return {};
+}
+
+QString QuoteName(const QString& name) {
+    return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
 } // namespace Dialect

@@ -1,51 +1,59 @@
 #include "db/RecordReader.h"
 
-#include "db/SqlStatement.h"
-#include "db/Sqlite.h"
+#include "db/SqlConnection.h"
+
+#include <algorithm>
 
 namespace {
 
 QString SelectColumns() {
-    QStringList columns;
-    for (const QString& name : CustomerTable::ColumnNames())
-        columns.append('"' + name + '"');
-    return "SELECT " + columns.join(',') + " FROM \"" + CustomerTable::kTable + '"';
+    return "SELECT " + CustomerTable::ColumnNames().join(',') + " FROM " + CustomerTable::kTable;
 }
+
+// Hands each row's fields on as one record.
+class RecordTake : public RowSink {
+  public:
+    explicit RecordTake(const RecordReader::Take& take) : m_take(take) {}
+    void Columns(const QStringList&) override {}
+    void Row(std::int64_t, std::int64_t, std::span<const std::string_view> fields) override {
+        std::copy_n(fields.begin(), m_record.size(), m_record.begin());
+        m_take(m_record);
+    }
+
+  private:
+    const RecordReader::Take& m_take;
+    RecordReader::Record m_record;
+};
 
 } // namespace
 
-bool RecordReader::Open(const QString& path, const QString& password) {
-    if (!m_connection.Open(path, password))
-        return false;
+bool RecordReader::Open(const DataSource& source) {
+    m_connection = OpenDataSource(source, &m_error);
     // One pass over the records reads each page once: a small page cache is enough.
-    return m_connection.ExecuteNative("PRAGMA cache_size = -2048;");
+    if (auto* file = dynamic_cast<SqlConnection*>(m_connection.get()))
+        file->ExecuteNative("PRAGMA cache_size = -2048;");
+    return m_connection != nullptr;
 }
 
 bool RecordReader::ReadAll(const Take& take) {
-    return Read(" ORDER BY \"" + CustomerTable::kIdColumn + '"', {}, take);
+    return Read(" ORDER BY " + CustomerTable::kIdColumn, {}, take);
 }
 
 bool RecordReader::ReadIds(const QStringList& ids, const Take& take) {
     for (const QString& id : ids)
-        if (!Read(" WHERE \"" + CustomerTable::kIdColumn + "\" = ?", {id}, take))
+        if (!Read(" WHERE " + CustomerTable::kIdColumn + " = ?", {id}, take))
             return false;
     return true;
 }
 
 bool RecordReader::Read(const QString& condition, const QStringList& params, const Take& take) {
-    if (!m_connection.Handle())
-        return m_connection.SetError("The connection is closed.");
-    SqlStatement stmt(m_connection.Handle(), SelectColumns() + condition);
-    if (!stmt.Bind(params))
-        return m_connection.SetError(stmt.Error());
-    Record record;
-    while (stmt.Step()) {
-        for (int c = 0; c < CustomerTable::COLUMN_COUNT; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), c));
-            record[size_t(c)] = text ? std::string_view(text, size_t(sqlite3_column_bytes(stmt.Handle(), c)))
-                                     : std::string_view();
-        }
-        take(record);
+    if (!m_connection) {
+        m_error = "The connection is closed.";
+        return false;
     }
-    return stmt.Failed() ? m_connection.SetError(stmt.Error()) : true;
+    RecordTake sink(take);
+    if (m_connection->Select(SelectColumns() + condition, params, sink))
+        return true;
+    m_error = m_connection->LastError();
+    return false;
 }

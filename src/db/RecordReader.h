@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/CustomerTable.h"
-#include "db/SqlConnection.h"
+#include "db/DbConnection.h"
 
 #include <QStringList>
 
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-// Reads customer records of a database file on a connection of its own. It shows nothing and
+// Reads customer records on a connection of its own. It shows nothing and
 // returns its errors as values, so it can work away from the user-interface thread.
 class RecordReader {
   public:
@@ -17,16 +17,17 @@ class RecordReader {
     using Record = std::array<std::string_view, CustomerTable::COLUMN_COUNT>;
     using Take = std::function<void(const Record&)>;
 
-    bool Open(const QString& path, const QString& password);
+    bool Open(const DataSource& source);
     // Every record, in 编号 order.
     bool ReadAll(const Take& take);
     // The records with these 编号 that are still in the table.
     bool ReadIds(const QStringList& ids, const Take& take);
 
-    const QString& LastError() const { return m_connection.LastError(); }
+    const QString& LastError() const { return m_error; }
 
   private:
     bool Read(const QString& condition, const QStringList& params, const Take& take);
 
-    SqlConnection m_connection;
+    std::unique_ptr<DbConnection> m_connection;
+    QString m_error;
 };

@@ -4,7 +4,6 @@
 #include "db/RawKeyCache.h"
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
-#include "db/StaticResultSet.h"
 #include "db/StoredDate.h"
 
 #include <QFileInfo>
@@ -43,7 +42,7 @@ bool SqlConnection::OpenKeyed(const QString& path, const QByteArray& key, Mode m
         return false;
     }
     if (!Configure(key)) {
-        const QString error = m_error;
+        const QString error = LastError();
         Close();
         return SetError(error);
     }
@@ -97,17 +96,92 @@ bool SqlConnection::Execute(const QString& statement, const QStringList& params)
     return stmt.Failed() ? SetError(stmt.Error()) : true;
 }
 
-std::unique_ptr<StaticResultSet> SqlConnection::Query(const QString& statement, const QStringList& params) {
-    if (!m_db) {
-        SetError("The connection is closed.");
-        return nullptr;
+using Dialect::QuoteName;
+
+bool SqlConnection::Select(const QString& statement, const QStringList& params, RowSink& sink) {
+    if (!m_db)
+        return SetError("The connection is closed.");
+    return Deliver(Dialect::TranslateQuery(statement), params, sink);
+}
+
+bool SqlConnection::ReadRow(const QString& table, std::int64_t key, const QStringList& columns,
+                            RowSink& sink) {
+    QStringList quoted;
+    for (const QString& name : columns)
+        quoted.append(QuoteName(name));
+    std::int64_t rows = 0;
+    if (!Deliver(
+            QString("SELECT _rowid_, %1 FROM %2 WHERE _rowid_=?").arg(quoted.join(','), QuoteName(table)),
+            {QString::number(key)}, sink, &rows))
+        return false;
+    return rows > 0 || SetError(RowErrors::kNoCurrentRow);
+}
+
+bool SqlConnection::Deliver(const QString& sql, const QStringList& params, RowSink& sink,
+                            std::int64_t* rows) {
+    SqlStatement stmt(m_db, sql);
+    if (!stmt.Bind(params))
+        return SetError(stmt.Error());
+    sqlite3_stmt* s = stmt.Handle();
+    const int columns = sqlite3_column_count(s);
+    QStringList names;
+    for (int c = 1; c < columns; ++c)
+        names.append(QString::fromUtf8(sqlite3_column_name(s, c)));
+    sink.Columns(names);
+    std::vector<std::string_view> fields(size_t(std::max(columns - 1, 0)));
+    while (stmt.Step()) {
+        for (int c = 1; c < columns; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            fields[size_t(c - 1)] =
+                text ? std::string_view(text, size_t(sqlite3_column_bytes(s, c))) : std::string_view();
+        }
+        sink.Row(sqlite3_column_int64(s, 0), 0, fields);
+        if (rows)
+            ++*rows;
     }
-    auto rows = std::make_unique<StaticResultSet>(this, Dialect::QueryTable(statement));
-    if (!rows->Load(Dialect::TranslateQuery(statement), params)) {
-        SetError(rows->LastError());
-        return nullptr;
+    return stmt.Failed() ? SetError(stmt.Error()) : true;
+}
+
+std::optional<std::int64_t> SqlConnection::InsertRow(const QString& table, const QStringList& names,
+                                                     const QStringList& values,
+                                                     std::optional<std::int64_t> key) {
+    QStringList columns;
+    QStringList marks;
+    for (const QString& name : names) {
+        columns.append(QuoteName(name));
+        marks.append("?");
     }
-    return rows;
+    QStringList params = values;
+    if (key) {
+        columns.prepend("_rowid_");
+        marks.prepend("?");
+        params.prepend(QString::number(*key));
+    }
+    const QString sql = columns.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table))
+                                          : QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(QuoteName(table), columns.join(','), marks.join(','));
+    SqlStatement stmt(m_db, sql);
+    if (stmt.Bind(params))
+        stmt.Step();
+    if (stmt.Failed()) {
+        SetError(stmt.Error());
+        return std::nullopt;
+    }
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool SqlConnection::UpdateRow(const QString& table, std::int64_t key, const QStringList& names,
+                              const QStringList& values, std::int64_t) {
+    QStringList sets;
+    for (const QString& name : names)
+        sets.append(QuoteName(name) + "=?");
+    SqlStatement stmt(m_db,
+                      QString("UPDATE %1 SET %2 WHERE _rowid_=?").arg(QuoteName(table), sets.join(',')));
+    if (stmt.Bind(values + QStringList{QString::number(key)}))
+        stmt.Step();
+    if (stmt.Failed())
+        return SetError(stmt.Error());
+    return sqlite3_changes(m_db) > 0 || SetError(RowErrors::kRowNotFound);
 }
 
 bool SqlConnection::ExecuteNative(const QString& sql) {
@@ -138,14 +212,9 @@ bool SqlConnection::ProbeWrite() {
     if (!ExecuteNative("BEGIN IMMEDIATE"))
         return false;
     const bool written = ExecuteNative("PRAGMA user_version = " + QString::number(version));
-    const QString error = m_error;
+    const QString error = LastError();
     ExecuteNative("ROLLBACK");
     return written || SetError(error);
-}
-
-bool SqlConnection::SetError(const QString& error) {
-    m_error = error;
-    return false;
 }
 
 void KeepFreedPageCacheMemory() {

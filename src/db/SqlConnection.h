@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include <memory>
+#include "db/DbConnection.h"
 
 struct sqlite3;
-class StaticResultSet;
+struct sqlite3_stmt;
 
-// A connection to one encrypted database file. Every failing call returns false (or null)
-// and leaves the engine's text for the error in LastError().
-class SqlConnection {
+// A connection to one encrypted database file: the engine of a single desk.
+class SqlConnection : public DbConnection {
   public:
     enum class Mode { OpenExisting, Create };
     // Each connection's page cache, in KiB: 64 MB holds a database three times the size of
@@ -18,35 +14,40 @@ class SqlConnection {
     static constexpr int kPageCacheKib = 65536;
 
     SqlConnection() = default;
-    ~SqlConnection();
+    ~SqlConnection() override;
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
     bool Open(const QString& path, const QString& password, Mode mode = Mode::OpenExisting);
     void Close();
 
-    // Runs a statement of the program's dialect with its parameters; returned rows are dropped.
-    bool Execute(const QString& statement, const QStringList& params = {});
-    // A snapshot of the rows of a SELECT of the program's dialect.
-    std::unique_ptr<StaticResultSet> Query(const QString& statement, const QStringList& params = {});
-    // Runs SQLite's own SQL unchanged (schema work of the database tool).
-    bool ExecuteNative(const QString& sql);
+    bool Execute(const QString& statement, const QStringList& params = {}) override;
+    bool ExecuteNative(const QString& sql) override;
+    bool Select(const QString& statement, const QStringList& params, RowSink& sink) override;
+    bool ReadRow(const QString& table, std::int64_t key, const QStringList& columns, RowSink& sink) override;
+    std::optional<std::int64_t> InsertRow(const QString& table, const QStringList& names,
+                                          const QStringList& values,
+                                          std::optional<std::int64_t> key) override;
+    bool UpdateRow(const QString& table, std::int64_t key, const QStringList& names,
+                   const QStringList& values, std::int64_t version) override;
+    // One desk alone works on a file: rows carry no versions.
+    bool Shared() const override { return false; }
     bool Rekey(const QString& newPassword);
     // Takes the write lock and changes one page in a transaction that is rolled back: fails, with
     // the engine's reason, when the file cannot be written at all (read-only, locked, disk full).
     bool ProbeWrite();
 
-    const QString& LastError() const { return m_error; }
     sqlite3* Handle() const { return m_db; }
-    bool SetError(const QString& error);
 
   private:
     bool OpenKeyed(const QString& path, const QByteArray& key, Mode mode);
     bool Configure(const QByteArray& key);
     static int WaitWhileBusy(void*, int tries);
+    // Steps through the statement's rows, handing each to `sink` with column 0 as its key, and
+    // counts them in `rows`.
+    bool Deliver(const QString& sql, const QStringList& params, RowSink& sink, std::int64_t* rows = nullptr);
 
     sqlite3* m_db = nullptr;
-    QString m_error;
 };
 
 // Lets the allocator keep freed memory of about two page caches instead of handing it back to the

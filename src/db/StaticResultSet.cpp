@@ -1,113 +1,52 @@
 #include "db/StaticResultSet.h"
 
-#include "db/SqlConnection.h"
-#include "db/SqlStatement.h"
-#include "db/Sqlite.h"
-
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-const char* const kNoCurrentRow = "Either BOF or EOF is True, or the current record has been deleted. "
-                                  "Requested operation requires a current record.";
-
-QString QuoteName(const QString& name) {
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
-} // namespace
-
-namespace RowWrite {
-
-std::optional<std::int64_t> Insert(SqlConnection& connection, const QString& table, const QStringList& names,
-                                   const QStringList& values, std::optional<std::int64_t> rowid,
-                                   QString* error) {
-    QStringList columns;
-    QStringList marks;
-    for (const QString& name : names) {
-        columns.append(QuoteName(name));
-        marks.append("?");
-    }
-    QStringList params = values;
-    if (rowid) {
-        columns.prepend("_rowid_");
-        marks.prepend("?");
-        params.prepend(QString::number(*rowid));
-    }
-    const QString sql = columns.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table))
-                                          : QString("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(QuoteName(table), columns.join(','), marks.join(','));
-    SqlStatement stmt(connection.Handle(), sql);
-    if (stmt.Bind(params))
-        stmt.Step();
-    if (stmt.Failed()) {
-        *error = stmt.Error();
-        return std::nullopt;
-    }
-    return sqlite3_last_insert_rowid(connection.Handle());
-}
-
-bool Update(SqlConnection& connection, const QString& table, std::int64_t rowid, const QStringList& names,
-            const QStringList& values, QString* error) {
-    QStringList sets;
-    for (const QString& name : names)
-        sets.append(QuoteName(name) + "=?");
-    SqlStatement stmt(connection.Handle(),
-                      QString("UPDATE %1 SET %2 WHERE _rowid_=?").arg(QuoteName(table), sets.join(',')));
-    if (stmt.Bind(values + QStringList{QString::number(rowid)}))
-        stmt.Step();
-    if (stmt.Failed()) {
-        *error = stmt.Error();
-        return false;
-    }
-    if (sqlite3_changes(connection.Handle()) == 0) {
-        *error =
-            "Row cannot be located for updating. Some values may have been changed since it was last read.";
-        return false;
-    }
-    return true;
-}
-
-} // namespace RowWrite
-
-StaticResultSet::StaticResultSet(SqlConnection* connection, const QString& table)
+StaticResultSet::StaticResultSet(DbConnection* connection, const QString& table)
     : m_connection(connection), m_table(table) {}
 
-bool StaticResultSet::Load(const QString& sql, const QStringList& params) {
-    SqlStatement stmt(m_connection->Handle(), sql);
-    if (!stmt.Bind(params))
-        return Fail(stmt.Error());
-    sqlite3_stmt* s = stmt.Handle();
-    const int columns = sqlite3_column_count(s);
-    for (int c = 1; c < columns; ++c)
-        m_columns.append(QString::fromUtf8(sqlite3_column_name(s, c)));
-    while (stmt.Step()) {
-        m_rowids.push_back(sqlite3_column_int64(s, 0));
-        AddRowPlaces();
-        StoreRow(RecordCount() - 1, s, 1);
-    }
-    if (stmt.Failed())
-        return Fail(stmt.Error());
+bool StaticResultSet::Load(const QString& statement, const QStringList& params) {
+    if (!m_connection->Select(statement, params, *this))
+        return Fail(m_connection->LastError());
     m_rowText.shrink_to_fit();
     m_fieldEnd.shrink_to_fit();
     m_rowids.shrink_to_fit();
+    m_versions.shrink_to_fit();
     m_pos = 0;
     return true;
 }
 
+void StaticResultSet::Columns(const QStringList& names) {
+    if (m_reloadRow < 0)
+        m_columns = names;
+}
+
+void StaticResultSet::Row(std::int64_t key, std::int64_t version, std::span<const std::string_view> fields) {
+    int row = m_reloadRow;
+    if (row < 0) {
+        AddRowPlaces(key);
+        row = RecordCount() - 1;
+    }
+    if (version != 0 && m_versions.empty())
+        m_versions.resize(m_rowids.size());
+    if (!m_versions.empty())
+        m_versions[size_t(row)] = version;
+    StoreRow(row, fields);
+}
+
 bool StaticResultSet::MoveNext() {
     if (Eof())
-        return Fail(kNoCurrentRow);
+        return Fail(RowErrors::kNoCurrentRow);
     ++m_pos;
     return true;
 }
 
 bool StaticResultSet::MovePrevious() {
     if (Bof())
-        return Fail(kNoCurrentRow);
+        return Fail(RowErrors::kNoCurrentRow);
     --m_pos;
     return true;
 }
@@ -131,58 +70,54 @@ bool StaticResultSet::FieldText(const QString& name, QString* text) const {
 
 bool StaticResultSet::AddNew(const QStringList& names, const QStringList& values,
                              std::optional<std::int64_t> rowid) {
-    const std::optional<std::int64_t> added =
-        RowWrite::Insert(*m_connection, m_table, names, values, rowid, &m_error);
+    const std::optional<std::int64_t> added = m_connection->InsertRow(m_table, names, values, rowid);
     if (!added)
-        return false;
-    m_rowids.push_back(*added);
-    AddRowPlaces();
+        return Fail(m_connection->LastError());
+    AddRowPlaces(*added);
     m_pos = RecordCount() - 1;
     return Reload(m_rowids.back(), m_pos);
 }
 
 bool StaticResultSet::Update(const QStringList& names, const QStringList& values) {
+    m_conflict = false;
     if (!RequireCurrentRow())
         return false;
-    return RowWrite::Update(*m_connection, m_table, CurrentRowid(), names, values, &m_error) &&
-           Reload(CurrentRowid(), m_pos);
+    if (!m_connection->UpdateRow(m_table, CurrentRowid(), names, values, CurrentVersion())) {
+        m_conflict = m_connection->Conflict();
+        return Fail(m_connection->LastError());
+    }
+    return Reload(CurrentRowid(), m_pos);
 }
 
-// Reads a written row back, so the snapshot shows what the table stores (defaults, numbers).
+// Reads a written row back, so the snapshot shows what the table stores (defaults, numbers, the
+// new version).
 bool StaticResultSet::Reload(std::int64_t rowid, int row) {
-    QStringList columns;
-    for (const QString& name : m_columns)
-        columns.append(QuoteName(name));
-    SqlStatement stmt(
-        m_connection->Handle(),
-        QString("SELECT %1 FROM %2 WHERE _rowid_=?").arg(columns.join(','), QuoteName(m_table)));
-    if (!stmt.Bind({QString::number(rowid)}) || !stmt.Step())
-        return Fail(stmt.Failed() ? stmt.Error() : QString(kNoCurrentRow));
-    StoreRow(row, stmt.Handle(), 0);
-    return true;
+    m_reloadRow = row;
+    const bool read = m_connection->ReadRow(m_table, rowid, m_columns, *this);
+    m_reloadRow = -1;
+    return read || Fail(m_connection->LastError());
 }
 
-void StaticResultSet::AddRowPlaces() {
+void StaticResultSet::AddRowPlaces(std::int64_t key) {
+    m_rowids.push_back(key);
+    if (!m_versions.empty())
+        m_versions.push_back(0);
     m_rowText.push_back(nullptr);
     m_fieldEnd.insert(m_fieldEnd.end(), size_t(m_columns.size()), 0);
 }
 
-void StaticResultSet::StoreRow(int row, sqlite3_stmt* stmt, int firstColumn) {
+void StaticResultSet::StoreRow(int row, std::span<const std::string_view> fields) {
     const size_t columns = size_t(m_columns.size());
     std::uint32_t* ends = m_fieldEnd.data() + size_t(row) * columns;
-    m_fieldTexts.resize(columns);
     std::uint32_t length = 0;
     for (size_t c = 0; c < columns; ++c) {
-        m_fieldTexts[c] = reinterpret_cast<const char*>(sqlite3_column_text(stmt, firstColumn + int(c)));
-        length += std::uint32_t(sqlite3_column_bytes(stmt, firstColumn + int(c)));
+        length += std::uint32_t(fields[c].size());
         ends[c] = length;
     }
     char* text = TextSpace(length);
-    for (size_t c = 0; c < columns; ++c) {
-        const std::uint32_t start = c == 0 ? 0 : ends[c - 1];
-        if (ends[c] > start)
-            std::memcpy(text + start, m_fieldTexts[c], ends[c] - start);
-    }
+    for (size_t c = 0; c < columns; ++c)
+        if (!fields[c].empty())
+            std::memcpy(text + (c == 0 ? 0 : ends[c - 1]), fields[c].data(), fields[c].size());
     m_rowText[size_t(row)] = text;
 }
 
@@ -214,7 +149,7 @@ int StaticResultSet::FieldIndex(const QString& name) const {
 }
 
 bool StaticResultSet::RequireCurrentRow() const {
-    return Bof() || Eof() ? Fail(kNoCurrentRow) : true;
+    return Bof() || Eof() ? Fail(RowErrors::kNoCurrentRow) : true;
 }
 
 bool StaticResultSet::Fail(const QString& error) const {
@@ -224,5 +159,6 @@ bool StaticResultSet::Fail(const QString& error) const {
 
 size_t StaticResultSet::MemoryBytes() const {
     return m_blockBytes + m_blocks.capacity() * sizeof(m_blocks[0]) + m_rowText.capacity() * sizeof(char*) +
-           m_fieldEnd.capacity() * sizeof(std::uint32_t) + m_rowids.capacity() * sizeof(std::int64_t);
+           m_fieldEnd.capacity() * sizeof(std::uint32_t) +
+           (m_rowids.capacity() + m_versions.capacity()) * sizeof(std::int64_t);
 }

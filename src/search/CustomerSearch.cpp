@@ -29,15 +29,13 @@ void CustomerSearch::Rebuild() {
     m_building = std::make_unique<CustomerIndex>();
     m_threadError.clear();
     m_cancel = false;
-    const QString path = MainDatabasePath();
-    const QString password = DatabasePassword();
-    m_thread = QThread::create([this, path, password] {
+    const DataSource source = CurrentDataSource();
+    m_thread = QThread::create([this, source] {
         RecordReader reader;
-        const bool read =
-            reader.Open(path, password) && reader.ReadAll([this](const RecordReader::Record& record) {
-                if (!m_cancel)
-                    m_building->Add(record);
-            });
+        const bool read = reader.Open(source) && reader.ReadAll([this](const RecordReader::Record& record) {
+            if (!m_cancel)
+                m_building->Add(record);
+        });
         if (!read)
             m_threadError = reader.LastError();
         m_building->Squeeze();
@@ -81,11 +79,11 @@ void CustomerSearch::Refresh(const QStringList& ids) {
     }
     RecordReader reader;
     QSet<QString> gone(ids.begin(), ids.end());
-    const bool read = reader.Open(MainDatabasePath(), DatabasePassword()) &&
-                      reader.ReadIds(ids, [&](const RecordReader::Record& record) {
-                          gone.remove(RecordId(record));
-                          m_index->Put(record);
-                      });
+    const bool read =
+        reader.Open(CurrentDataSource()) && reader.ReadIds(ids, [&](const RecordReader::Record& record) {
+            gone.remove(RecordId(record));
+            m_index->Put(record);
+        });
     // Without an answer from the database nothing is known to be gone.
     if (!read)
         return;

@@ -29,7 +29,7 @@ TEST_F(RecordReaderTest, ReadsEveryRecordInListOrder) {
     const QString first =
         db.AddRecord(db.DbPath(), {"新郎姓名", "联系电话", "套系金额"}, {"李明朗", "138 1234-5678", "1999"});
     const QString second = db.AddRecord(db.DbPath(), {"新娘姓名"}, {"王芳"});
-    ASSERT_TRUE(reader.Open(db.DbPath(), DatabasePassword()));
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
     ASSERT_TRUE(reader.ReadAll(take));
     ASSERT_EQ(read.size(), 2);
     CAccessDb access;
@@ -53,14 +53,14 @@ TEST_F(RecordReaderTest, ReadsTheRecordsStillThereOfTheIdsAsked) {
     const QString kept = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张伟"});
     const QString gone = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"王芳"});
     db.Exec(db.DbPath(), "DELETE FROM 列表 WHERE 编号 = ?", {gone});
-    ASSERT_TRUE(reader.Open(db.DbPath(), DatabasePassword()));
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
     ASSERT_TRUE(reader.ReadIds({gone, kept, "1' OR '1'='1"}, take));
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0][COL_GROOM], "张伟");
 }
 
 TEST_F(RecordReaderTest, AWrongPasswordIsAnErrorNotAMessage) {
-    EXPECT_FALSE(reader.Open(db.DbPath(), "not the password"));
+    EXPECT_FALSE(reader.Open({db.DbPath(), "not the password", {}}));
     EXPECT_FALSE(reader.LastError().isEmpty());
     EXPECT_FALSE(reader.ReadAll(take));
 }

@@ -1,12 +1,11 @@
+#include "support/IsolatedRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // The tests' data live in their temporary program folders, never where a user's setting points.
-    qunsetenv("LUMESTRA_DATA_DIR");
-    // Nor on a server the developer's environment names.
-    qunsetenv("LUMESTRA_DB_URL");
+    const IsolatedRun isolated;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,0 +1,264 @@
+#include "db/PgConnection.h"
+
+#include "db/CustomerTable.h"
+#include "db/Dialect.h"
+#include "db/ServerChoice.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+
+using Dialect::QuoteName;
+
+namespace {
+
+const char* const kChannel = "lumestra_records";
+const char* const kVersionColumn = "_version";
+
+// The result's text in field (row, column) as a number; 0 for NULL or no number.
+std::int64_t NumberAt(const PGresult* result, int row, int column) {
+    std::int64_t number = 0;
+    const char* text = PQgetvalue(result, row, column);
+    std::from_chars(text, text + PQgetlength(result, row, column), number);
+    return number;
+}
+
+struct ResultFree {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+} // namespace
+
+PgConnection::~PgConnection() {
+    Close();
+}
+
+bool PgConnection::Open(const QString& connectionText) {
+    Close();
+    const auto parameters = ServerChoice::Parameters(connectionText);
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : parameters) {
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        SetError(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+        Close();
+        return false;
+    }
+    m_applicationName = PQparameterStatus(m_conn, "application_name");
+    // Every text goes to and comes from the server as UTF-8, whatever the server's own setting.
+    return ExecuteNative("SET client_encoding = 'UTF8'");
+}
+
+void PgConnection::Close() {
+    if (m_conn) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    m_keys.clear();
+}
+
+PGresult* PgConnection::Run(const QString& sql, const QStringList& params) {
+    if (!m_conn) {
+        SetError("The connection is closed.");
+        return nullptr;
+    }
+    // A connection the server dropped (a restart, the network) is tried once more before the
+    // statement; nothing was written by a statement that did not reach the server.
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        PQreset(m_conn);
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(params.size()));
+    std::vector<const char*> values;
+    for (const QString& param : params) {
+        texts.push_back(param.toUtf8());
+        values.push_back(texts.back().constData());
+    }
+    PGresult* result = PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr,
+                                    values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return result;
+    SetError(QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed());
+    PQclear(result);
+    return nullptr;
+}
+
+bool PgConnection::Execute(const QString& statement, const QStringList& params) {
+    return Result(Run(Dialect::TranslateServerStatement(statement), params)) != nullptr;
+}
+
+bool PgConnection::ExecuteNative(const QString& sql) {
+    if (!m_conn)
+        return SetError("The connection is closed.");
+    const Result result(PQexec(m_conn, sql.toUtf8().constData()));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return true;
+    return SetError(
+        QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_conn)).trimmed());
+}
+
+const PgConnection::TableKeys* PgConnection::Keys(const QString& table) {
+    if (table.isEmpty())
+        return nullptr;
+    if (const auto found = m_keys.constFind(table); found != m_keys.cend())
+        return &*found;
+    const Result result(Run(R"(
+SELECT a.attname,
+       EXISTS (SELECT 1 FROM pg_attribute v WHERE v.attrelid = c.oid AND v.attname = $2 AND NOT v.attisdropped)
+FROM pg_class c
+JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary
+JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = i.indkey[0]
+WHERE c.oid = to_regclass(quote_ident($1)))",
+                            {table, kVersionColumn}));
+    if (!result || PQntuples(result.get()) != 1)
+        return nullptr;
+    const TableKeys keys{QString::fromUtf8(PQgetvalue(result.get(), 0, 0)),
+                         *PQgetvalue(result.get(), 0, 1) == 't'};
+    return &*m_keys.insert(table, keys);
+}
+
+bool PgConnection::Select(const QString& statement, const QStringList& params, RowSink& sink) {
+    const TableKeys* keys = Keys(Dialect::QueryTable(statement));
+    const QString first = keys ? QuoteName(keys->key) + ", " + (keys->versioned ? kVersionColumn : "0") + ", "
+                               : QStringLiteral("NULL, 0, ");
+    const Result result(Run(Dialect::TranslateServerQuery(statement, first), params));
+    return result && Deliver(result.get(), 2, sink);
+}
+
+bool PgConnection::Deliver(PGresult* result, int firstField, RowSink& sink) {
+    const int columns = PQnfields(result);
+    QStringList names;
+    for (int c = firstField; c < columns; ++c)
+        names.append(QString::fromUtf8(PQfname(result, c)));
+    sink.Columns(names);
+    std::vector<std::string_view> fields(size_t(columns - firstField));
+    const int rows = PQntuples(result);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = firstField; c < columns; ++c)
+            fields[size_t(c - firstField)] =
+                std::string_view(PQgetvalue(result, r, c), size_t(PQgetlength(result, r, c)));
+        sink.Row(NumberAt(result, r, 0), NumberAt(result, r, 1), fields);
+    }
+    return true;
+}
+
+bool PgConnection::ReadRow(const QString& table, std::int64_t key, const QStringList& columns,
+                           RowSink& sink) {
+    const TableKeys* keys = Keys(table);
+    if (!keys)
+        return SetError("The table " + table + " has no key.");
+    QStringList quoted;
+    for (const QString& name : columns)
+        quoted.append(QuoteName(name));
+    const Result result(Run(QString("SELECT %1, %2, %3 FROM %4 WHERE %1 = $1")
+                                .arg(QuoteName(keys->key), keys->versioned ? kVersionColumn : "0",
+                                     quoted.join(", "), QuoteName(table)),
+                            {QString::number(key)}));
+    if (!result)
+        return false;
+    if (PQntuples(result.get()) == 0)
+        return SetError(RowErrors::kNoCurrentRow);
+    return Deliver(result.get(), 2, sink);
+}
+
+std::optional<std::int64_t> PgConnection::InsertRow(const QString& table, const QStringList& names,
+                                                    const QStringList& values,
+                                                    std::optional<std::int64_t> key) {
+    const TableKeys* keys = Keys(table);
+    if (!keys) {
+        SetError("The table " + table + " has no key.");
+        return std::nullopt;
+    }
+    QStringList columns;
+    QStringList params = values;
+    for (const QString& name : names)
+        columns.append(QuoteName(name));
+    if (key) {
+        columns.prepend(QuoteName(keys->key));
+        params.prepend(QString::number(*key));
+    }
+    QStringList marks;
+    for (int i = 1; i <= params.size(); ++i)
+        marks.append('$' + QString::number(i));
+    const QString sql = columns.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table))
+                                          : QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(QuoteName(table), columns.join(", "), marks.join(", "));
+    const Result result(Run(sql + " RETURNING " + QuoteName(keys->key), params));
+    if (!result)
+        return std::nullopt;
+    return NumberAt(result.get(), 0, 0);
+}
+
+bool PgConnection::UpdateRow(const QString& table, std::int64_t key, const QStringList& names,
+                             const QStringList& values, std::int64_t version) {
+    const TableKeys* keys = Keys(table);
+    if (!keys)
+        return SetError("The table " + table + " has no key.");
+    QStringList sets;
+    for (int i = 0; i < names.size(); ++i)
+        sets.append(QuoteName(names[i]) + " = $" + QString::number(i + 1));
+    QStringList params = values;
+    params.append(QString::number(key));
+    QString where = QuoteName(keys->key) + " = $" + QString::number(params.size());
+    if (keys->versioned) {
+        sets.append(QString("%1 = %1 + 1").arg(kVersionColumn));
+        if (version != 0) {
+            params.append(QString::number(version));
+            where += QString(" AND %1 = $%2").arg(kVersionColumn).arg(params.size());
+        }
+    }
+    const Result result(
+        Run(QString("UPDATE %1 SET %2 WHERE %3").arg(QuoteName(table), sets.join(", "), where), params));
+    if (!result)
+        return false;
+    if (std::atoi(PQcmdTuples(result.get())) > 0)
+        return true;
+    // No row took the change: it is gone, or another desk changed it since it was read.
+    const Result still(
+        Run(QString("SELECT 1 FROM %1 WHERE %2 = $1").arg(QuoteName(table), QuoteName(keys->key)),
+            {QString::number(key)}));
+    return SetError(RowErrors::kRowNotFound, still && PQntuples(still.get()) > 0);
+}
+
+int PgConnection::OtherDesks() {
+    const Result result(Run(R"(
+SELECT count(DISTINCT application_name) FROM pg_stat_activity
+WHERE datname = current_database() AND application_name LIKE 'lumestra %' AND application_name <> $1)",
+                            {QString::fromUtf8(m_applicationName)}));
+    return result ? int(NumberAt(result.get(), 0, 0)) : -1;
+}
+
+bool PgConnection::Listen() {
+    return ExecuteNative(QString("LISTEN ") + kChannel);
+}
+
+int PgConnection::Socket() const {
+    return m_conn ? PQsocket(m_conn) : -1;
+}
+
+std::vector<PgConnection::Change> PgConnection::TakeChanges() {
+    std::vector<Change> changes;
+    if (!m_conn || !PQconsumeInput(m_conn))
+        return changes;
+    while (PGnotify* notice = PQnotifies(m_conn)) {
+        // "insert 12 lumestra host:pid": what happened, to which record, on which desk.
+        const QByteArray payload(notice->extra);
+        PQfreemem(notice);
+        const QList<QByteArray> parts = payload.split(' ');
+        if (parts.size() < 3 || payload.mid(parts[0].size() + parts[1].size() + 2) == m_applicationName)
+            continue;
+        const Change::Kind kind = parts[0] == "insert"   ? Change::Kind::Insert
+                                  : parts[0] == "delete" ? Change::Kind::Delete
+                                                         : Change::Kind::Update;
+        changes.push_back({kind, parts[1].toLongLong()});
+    }
+    return changes;
+}

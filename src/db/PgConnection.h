@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/DbConnection.h"
+
+#include <QHash>
+
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+// A connection to a PostgreSQL server that several desks share. Statements go with their
+// parameters bound, never written into the text. Every table has a key column (the hidden
+// _rowid where the file engine has none), and each row of 列表 a version that every update
+// raises, so that a save made against an older version is refused.
+class PgConnection : public DbConnection {
+  public:
+    // A change another desk made to a customer record, as the server announced it.
+    struct Change {
+        enum class Kind { Insert, Update, Delete } kind;
+        std::int64_t id;
+    };
+
+    PgConnection() = default;
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // Opens the server the connection text names (see ServerChoice::Parameters).
+    bool Open(const QString& connectionText);
+    void Close();
+
+    bool Execute(const QString& statement, const QStringList& params = {}) override;
+    bool ExecuteNative(const QString& sql) override;
+    bool Select(const QString& statement, const QStringList& params, RowSink& sink) override;
+    bool ReadRow(const QString& table, std::int64_t key, const QStringList& columns, RowSink& sink) override;
+    std::optional<std::int64_t> InsertRow(const QString& table, const QStringList& names,
+                                          const QStringList& values,
+                                          std::optional<std::int64_t> key) override;
+    bool UpdateRow(const QString& table, std::int64_t key, const QStringList& names,
+                   const QStringList& values, std::int64_t version) override;
+    bool Shared() const override { return true; }
+
+    // How many other desks (other programs, told apart by their application name) are connected
+    // to the same database; -1 when it cannot be read.
+    int OtherDesks();
+
+    // Asks the server for the announcements of changes to customer records.
+    bool Listen();
+    // The socket to watch for announcements; -1 when closed.
+    int Socket() const;
+    // The changes other desks announced since the last call.
+    std::vector<Change> TakeChanges();
+
+  private:
+    // The key column of a table and whether its rows carry a version, read once per table.
+    struct TableKeys {
+        QString key;
+        bool versioned = false;
+    };
+    const TableKeys* Keys(const QString& table);
+    // Runs a translated statement; the result (to be freed) or nullptr with the error set.
+    pg_result* Run(const QString& sql, const QStringList& params);
+    bool Deliver(pg_result* result, int firstField, RowSink& sink);
+
+    pg_conn* m_conn = nullptr;
+    QByteArray m_applicationName;
+    QHash<QString, TableKeys> m_keys;
+};
