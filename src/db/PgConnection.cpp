@@ -37,15 +37,8 @@ PgConnection::~PgConnection() {
 bool PgConnection::Open(const QString& connectionText) {
     Close();
     const auto parameters = ServerChoice::Parameters(connectionText);
-    std::vector<const char*> keywords;
-    std::vector<const char*> values;
-    for (const auto& [keyword, value] : parameters) {
-        keywords.push_back(keyword.constData());
-        values.push_back(value.constData());
-    }
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
-    m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
+    const ServerChoice::ParameterArrays arrays = ServerChoice::Arrays(parameters);
+    m_conn = PQconnectdbParams(arrays.keywords.data(), arrays.values.data(), 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         SetError(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
         Close();

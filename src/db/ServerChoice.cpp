@@ -198,6 +198,17 @@ std::vector<Parameter> Parameters(const QString& text) {
     return parameters;
 }
 
+ParameterArrays Arrays(const std::vector<Parameter>& parameters) {
+    ParameterArrays arrays;
+    for (const auto& [keyword, value] : parameters) {
+        arrays.keywords.push_back(keyword.constData());
+        arrays.values.push_back(value.constData());
+    }
+    arrays.keywords.push_back(nullptr);
+    arrays.values.push_back(nullptr);
+    return arrays;
+}
+
 bool Save(const QString& text) {
     if (!Check(text).isEmpty())
         return false;

@@ -32,6 +32,14 @@ QString Check(const QString& text);
 using Parameter = std::pair<QByteArray, QByteArray>;
 std::vector<Parameter> Parameters(const QString& text);
 
+// The two null-ended arrays of keywords and values that libpq takes; they point into
+// `parameters`, which must outlive them.
+struct ParameterArrays {
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+};
+ParameterArrays Arrays(const std::vector<Parameter>& parameters);
+
 // Saves the text as the program's choice (folder 0700, file 0600); false when it fails Check or
 // cannot be written. Clear goes back to the embedded file.
 bool Save(const QString& text);

@@ -141,16 +141,9 @@ TEST(ServerParameters, PutTheDefaultsFirstAndTheTextLast) {
 // never answers, or a socket folder that does not exist) and its settings are read back.
 std::map<QByteArray, QByteArray> SettingsLibpqUses(const QString& text) {
     const Parameters parameters = ServerChoice::Parameters(text);
-    std::vector<const char*> keywords;
-    std::vector<const char*> values;
-    for (const auto& [keyword, value] : parameters) {
-        keywords.push_back(keyword.constData());
-        values.push_back(value.constData());
-    }
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
+    const ServerChoice::ParameterArrays arrays = ServerChoice::Arrays(parameters);
     const std::unique_ptr<PGconn, decltype(&PQfinish)> connection(
-        PQconnectStartParams(keywords.data(), values.data(), 1), &PQfinish);
+        PQconnectStartParams(arrays.keywords.data(), arrays.values.data(), 1), &PQfinish);
     std::map<QByteArray, QByteArray> settings;
     const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfo(connection.get()),
                                                                                &PQconninfoFree);

@@ -1,8 +1,13 @@
 #include "users/ServerDlg.h"
 #include "common/MessageService.h"
 #include "db/ServerChoice.h"
+#include "db/ServerSchema.h"
 #include "support/Files.h"
+#include "support/LoginWindow.h"
 #include "support/ModalHelper.h"
+#include "support/PgTestServer.h"
+#include "support/StoredHashes.h"
+#include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
 #include "support/UserFolders.h"
@@ -28,6 +33,10 @@ Message Told(const QString& text) {
     return {text, kCaption, MessageButtons::Ok, MessageIcon::None};
 }
 
+Message Error(const QString& text) {
+    return {text, "错误", MessageButtons::Ok, MessageIcon::None};
+}
+
 // The dialog's fields as a user fills them; nullopt leaves a field as the dialog shows it.
 struct Typed {
     std::optional<QString> host;
@@ -37,36 +46,38 @@ struct Typed {
     QString password;
 };
 
+template <typename T> T* Child(QWidget* dlg, const char* name) {
+    T* child = dlg->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+QLineEdit* Edit(QWidget* dlg, const char* name) {
+    return Child<QLineEdit>(dlg, name);
+}
+void Click(QWidget* dlg, const char* name) {
+    QTest::mouseClick(Child<QPushButton>(dlg, name), Qt::LeftButton);
+}
+
+// Replaces a field's text through the keyboard: select all, then type.
+void Retype(QLineEdit* edit, const std::optional<QString>& text) {
+    if (!text)
+        return;
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    Type(edit, *text);
+}
+void Fill(QWidget* dlg, const Typed& typed) {
+    Retype(Edit(dlg, "m_editHost"), typed.host);
+    Retype(Edit(dlg, "m_editPort"), typed.port);
+    Retype(Edit(dlg, "m_editDatabase"), typed.database);
+    Retype(Edit(dlg, "m_editUser"), typed.user);
+    Retype(Edit(dlg, "m_editPassword"), typed.password);
+}
+
 // A connection dialog over the test's own user folders, driven while it runs.
 class ServerDlgTest : public ::testing::Test {
   protected:
-    template <typename T> static T* Child(QWidget* dlg, const char* name) {
-        T* child = dlg->findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    static QLineEdit* Edit(QWidget* dlg, const char* name) { return Child<QLineEdit>(dlg, name); }
-    static void Click(QWidget* dlg, const char* name) {
-        QTest::mouseClick(Child<QPushButton>(dlg, name), Qt::LeftButton);
-    }
-
-    // Replaces a field's text through the keyboard: select all, then type.
-    static void Retype(QLineEdit* edit, const std::optional<QString>& text) {
-        if (!text)
-            return;
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        Type(edit, *text);
-    }
-    static void Fill(QWidget* dlg, const Typed& typed) {
-        Retype(Edit(dlg, "m_editHost"), typed.host);
-        Retype(Edit(dlg, "m_editPort"), typed.port);
-        Retype(Edit(dlg, "m_editDatabase"), typed.database);
-        Retype(Edit(dlg, "m_editUser"), typed.user);
-        Retype(Edit(dlg, "m_editPassword"), typed.password);
-    }
-
     // Runs a new dialog; `act` drives it once it is up. A dialog still open afterwards is cancelled.
     int Run(const std::function<void(CServerDlg&)>& act) {
         CServerDlg dlg;
@@ -246,24 +257,88 @@ TEST_F(ServerDlgTest, WhileTheEnvironmentDecidesNothingCanBeChanged) {
     EXPECT_FALSE(QFileInfo::exists(folders.HomePasswordFile()));
 }
 
-TEST_F(ServerDlgTest, TheLoginOpensItWithoutTakingTheFocus) {
-    CLoginDlg login(DateTimeSettings(QList<DateTimeProgram>{{"lumestra-no-such-settings-program", {}}}));
-    auto* button = Child<QPushButton>(&login, "m_buttonServer");
-    EXPECT_EQ(button->text(), "连接服务器...");
-    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+// Opens the connection dialog through the login's button and lets `act` drive it; false when
+// no dialog came up.
+bool ChooseFromTheLogin(const std::function<void(CServerDlg*)>& act) {
+    LoginWindow login;
     bool shown = false;
-    QTimer::singleShot(0, &login, [&] {
+    login.Run([&] {
         WhenModal<CServerDlg>([&](CServerDlg* dlg) {
             shown = true;
-            Fill(dlg, {"db.studio", std::nullopt, "studio", "anna", ""});
-            Click(dlg, "m_buttonOk");
+            act(dlg);
         });
-        QTest::mouseClick(button, Qt::LeftButton);
-        login.reject();
+        QTest::mouseClick(login.Child<QPushButton>("m_buttonServer"), Qt::LeftButton);
     });
-    login.exec();
-    EXPECT_TRUE(shown);
+    return shown;
+}
+
+TEST_F(ServerDlgTest, TheLoginOpensItWithoutTakingTheFocus) {
+    LoginWindow login;
+    auto* button = login.Child<QPushButton>("m_buttonServer");
+    EXPECT_EQ(button->text(), "连接服务器...");
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(ChooseFromTheLogin([](CServerDlg* dlg) {
+        Fill(dlg, {"db.studio", std::nullopt, "studio", "anna", ""});
+        Click(dlg, "m_buttonOk");
+    }));
     EXPECT_EQ(ServerChoice::ConnectionText(), "host=db.studio port=5432 dbname=studio user=anna");
+}
+
+// A studio's file (admin / secret) and a server database with a user of its own (前台 / one). The
+// user's folders are the test's own, so the server's password reaches libpq only through the
+// ~/.pgpass that the connection dialog writes.
+class ServerLoginTest : public PgDatabaseTest {
+  protected:
+    void SetUp() override {
+        PgDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        PgTestClient client(m_db->ConnectionText());
+        ASSERT_TRUE(client.Exec(ServerSchema::CreateScript())) << client.Error().toStdString();
+        ASSERT_TRUE(
+            client.Query("INSERT INTO admin (用户名, 密码) VALUES ($1, $2)", {"前台", StoredHashes::kOne}))
+            << client.Error().toStdString();
+        // The server's password, from the line "*:*:*:user:password" of the test server's file.
+        m_password =
+            QString::fromUtf8(ReadAll(PgTestServer::Instance()->PassFile()).trimmed()).section(':', 4);
+        // Made after the server is known, so that its PGPASSFILE comes back for the other tests.
+        m_folders = std::make_unique<UserFolders>();
+    }
+
+    // One login attempt on a new login window; the messages it showed.
+    QList<Message> TryLogin(const QString& user, const QString& password, int expected) {
+        MessageRecorder messages;
+        LoginWindow login;
+        const int result = login.Run([&] {
+            Type(login.User(), user);
+            Type(login.Password(), password);
+            QTest::mouseClick(login.LoginButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(result, expected) << user.toStdString();
+        return messages.messages;
+    }
+
+    TestDatabase m_file;
+    QString m_password;
+    std::unique_ptr<UserFolders> m_folders;
+};
+
+TEST_F(ServerLoginTest, TheNextLoginAttemptOpensTheDatabaseChosenInTheDialog) {
+    const QString wrong = "用户名或密码错误！           ";
+    EXPECT_EQ(TryLogin("前台", "one", QDialog::Rejected), QList<Message>{Error(wrong)});
+
+    const ServerChoice::Fields server = ServerChoice::FieldsOf(m_db->ConnectionText());
+    ASSERT_TRUE(ChooseFromTheLogin([&](CServerDlg* dlg) {
+        Fill(dlg, {server.host, server.port, server.database, server.user, m_password});
+        Click(dlg, "m_buttonOk");
+    }));
+    EXPECT_TRUE(ReadAll(m_folders->HomePasswordFile()).contains(m_password.toUtf8()));
+    EXPECT_FALSE(ReadAll(ServerChoice::SettingsFilePath()).contains(m_password.toUtf8()));
+    EXPECT_EQ(TryLogin("前台", "one", QDialog::Accepted), QList<Message>{});
+    EXPECT_EQ(TryLogin("admin", "secret", QDialog::Rejected), QList<Message>{Error(wrong)});
+
+    ASSERT_TRUE(ChooseFromTheLogin([](CServerDlg* dlg) { Click(dlg, "m_buttonUseFile"); }));
+    EXPECT_EQ(TryLogin("admin", "secret", QDialog::Accepted), QList<Message>{});
 }
 
 } // namespace
