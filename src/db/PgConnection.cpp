@@ -36,6 +36,12 @@ PgConnection::~PgConnection() {
 
 bool PgConnection::Open(const QString& connectionText) {
     Close();
+    // A text with a password or without certificate checks for another computer is never used,
+    // wherever it came from (the environment, a settings file edited by hand).
+    if (const QString fault = ServerChoice::Check(connectionText); !fault.isEmpty()) {
+        SetError(fault);
+        return false;
+    }
     const auto parameters = ServerChoice::Parameters(connectionText);
     const ServerChoice::ParameterArrays arrays = ServerChoice::Arrays(parameters);
     m_conn = PQconnectdbParams(arrays.keywords.data(), arrays.values.data(), 1);

@@ -1,6 +1,10 @@
 #include "db/ServerChoice.h"
+#include "common/MessageService.h"
+#include "common/ProgramInfo.h"
+#include "db/AccessDb.h"
 #include "db/PgPassFile.h"
 #include "support/Files.h"
+#include "support/PgTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/UserFolders.h"
 
@@ -381,6 +385,34 @@ TEST(ServerFields, AreReadFromAndWrittenIntoTheText) {
     const ServerChoice::Fields awkward{"/run/my sockets", "", "it's", "back\\slash"};
     EXPECT_EQ(ServerChoice::FieldsOf(ServerChoice::WithFields("", awkward)), awkward);
     EXPECT_EQ(ServerChoice::Check(ServerChoice::WithFields("", awkward)), "");
+}
+
+// The server the environment names is opened, but only through a text that passes the check: a
+// password in it or TLS switched off for another computer is refused before libpq is asked
+// (an unreachable address would make the open wait for the connect timeout instead).
+using ServerOpen = PgDatabaseTest;
+
+TEST_F(ServerOpen, TheEngineOpensOnlyTextsThatPassTheCheck) {
+    MessageRecorder messages;
+    const QString good = m_db->ConnectionText();
+    {
+        const ScopedEnvironment url(ServerChoice::kUrlVariable, good.toUtf8());
+        CAccessDb db;
+        ASSERT_EQ(EnsureConnection(db), 1);
+        ASSERT_EQ(db.OpenRecordset("SELECT TOP 1 * FROM pg_database"), 1);
+    }
+    EXPECT_EQ(messages.messages, QList<Message>{});
+    const QString refused[] = {good + "&password=Geheim7", "host=192.0.2.1 dbname=studio sslmode=disable"};
+    for (const QString& text : refused) {
+        messages.messages.clear();
+        const ScopedEnvironment url(ServerChoice::kUrlVariable, text.toUtf8());
+        CAccessDb db;
+        EXPECT_EQ(EnsureConnection(db), 0) << text.toStdString();
+        const Message refusal{"打开数据库失败!\r\n错误信息:" + ServerChoice::Check(text),
+                              ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
+        EXPECT_EQ(messages.messages, QList<Message>{refusal});
+        EXPECT_FALSE(ServerChoice::Check(text).isEmpty());
+    }
 }
 
 } // namespace
