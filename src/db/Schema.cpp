@@ -19,7 +19,7 @@ bool CreateTables(SqlConnection& connection) {
     return true;
 }
 
-bool InsertFirstRows(SqlConnection& connection, const FirstRows& rows) {
+bool InsertFirstRows(DbConnection& connection, const FirstRows& rows) {
     return connection.Execute("INSERT INTO 系统设置 (同步数据库path, 每行打印条数) VALUES (?, '1')",
                               {rows.mirrorFolder}) &&
            connection.Execute("INSERT INTO 接待小姐 (小姐名字) VALUES (?)", {rows.receptionist}) &&

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DbConnection;
 class SqlConnection;
 
 // The five tables of the customer database. Every column of 列表 has a non-null default, because
@@ -18,6 +19,7 @@ struct FirstRows {
     QString userName;
     QString passwordHash;
 };
-bool InsertFirstRows(SqlConnection& connection, const FirstRows& rows);
+// Works on either engine.
+bool InsertFirstRows(DbConnection& connection, const FirstRows& rows);
 
 } // namespace Schema
