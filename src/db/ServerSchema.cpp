@@ -106,13 +106,20 @@ CREATE TRIGGER announce_record_change AFTER INSERT OR UPDATE OR DELETE ON %3
         .arg(kRecordsChannel, key, CustomerTable::kTable);
 }
 
+// The search within a range of shoot dates reads the dates through cdate: indexed, it finds
+// its records without calling the function for every record of the table.
+QString ShootDateIndex() {
+    return QString("CREATE INDEX shoot_date ON %1 (cdate(%2));\n")
+        .arg(CustomerTable::kTable, CustomerTable::ColumnName(CustomerTable::COL_SHOOT));
+}
+
 } // namespace
 
 QString CreateScript() {
     QString script;
     for (const Table& table : Tables())
         script += TableDefinition(table);
-    return script + kDateFunctions + RecordsTrigger();
+    return script + kDateFunctions + ShootDateIndex() + RecordsTrigger();
 }
 
 QString ResetKeysScript() {
