@@ -56,10 +56,7 @@ class ServerCommandsTest : public PgDatabaseTest {
 // the first user with the password given; a second create changes nothing.
 TEST_F(ServerCommandsTest, CreateMakesTheTablesWithTheDeliveredRowsOnce) {
     const QString passwordFile = m_files.filePath("first-user");
-    QFile file(passwordFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("店长密码\n");
-    file.close();
+    WriteFile(passwordFile, "店长密码\n");
 
     const ToolResult created = Run({"create", "--user", "店长", "--password-file", passwordFile});
 
