@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -27,7 +26,7 @@ QString ReadSheet(const QString& resource) {
 } // namespace
 
 bool NetworkKeyPresent() {
-    const QFileInfo folder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    const QFileInfo folder(ProgramInfo::UserConfigDir());
     // A folder is opened by listing it and by creating entries in it: read, write and search.
     return folder.isDir() && folder.isReadable() && folder.isWritable() && folder.isExecutable();
 }

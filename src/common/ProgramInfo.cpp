@@ -66,4 +66,13 @@ QString DataDir() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/lumestra";
 }
 
+QString UserConfigDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString ConfigDir() {
+    // Spelt out for the same reason as the data folder: the tool's own name differs.
+    return UserConfigDir() + "/lumestra";
+}
+
 } // namespace ProgramInfo

@@ -29,4 +29,9 @@ inline constexpr const char* kDataDirVariable = "LUMESTRA_DATA_DIR";
 // program folder for one run from the build tree. The one answer for the program and the tool.
 QString DataDir();
 
+// The user's own configuration folder (XDG_CONFIG_HOME, usually ~/.config).
+QString UserConfigDir();
+// The programs' settings folder inside it, the same for the program and the tool.
+QString ConfigDir();
+
 } // namespace ProgramInfo

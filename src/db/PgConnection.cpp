@@ -36,16 +36,15 @@ PgConnection::~PgConnection() {
 
 bool PgConnection::Open(const QString& connectionText) {
     Close();
-    const auto parameters = ServerChoice::Parameters(connectionText);
-    std::vector<const char*> keywords;
-    std::vector<const char*> values;
-    for (const auto& [keyword, value] : parameters) {
-        keywords.push_back(keyword.constData());
-        values.push_back(value.constData());
+    // A text with a password or without certificate checks for another computer is never used,
+    // wherever it came from (the environment, a settings file edited by hand).
+    if (const QString fault = ServerChoice::Check(connectionText); !fault.isEmpty()) {
+        SetError(fault);
+        return false;
     }
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
-    m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
+    const auto parameters = ServerChoice::Parameters(connectionText);
+    const ServerChoice::ParameterArrays arrays = ServerChoice::Arrays(parameters);
+    m_conn = PQconnectdbParams(arrays.keywords.data(), arrays.values.data(), 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         SetError(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
         Close();
@@ -69,9 +68,9 @@ PGresult* PgConnection::Run(const QString& sql, const QStringList& params) {
         SetError("The connection is closed.");
         return nullptr;
     }
-    // A connection the server dropped (a restart, the network) is tried once more before the
-    // statement; nothing was written by a statement that did not reach the server.
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    // A connection the server dropped (a restart, the network) is made again before the
+    // statement, never after it: a statement whose answer was lost is not sent twice.
+    if (PQstatus(m_conn) != CONNECTION_OK || !PQconsumeInput(m_conn))
         PQreset(m_conn);
     std::vector<QByteArray> texts;
     texts.reserve(size_t(params.size()));

@@ -1,6 +1,6 @@
 #include "db/Schema.h"
 
-#include "db/SqlConnection.h"
+#include "db/DbConnection.h"
 #include "db/TableColumns.h"
 
 namespace Schema {
@@ -11,7 +11,7 @@ const TableColumns::ColumnTypes kFileTypes = {"INTEGER PRIMARY KEY AUTOINCREMENT
 
 } // namespace
 
-bool CreateTables(SqlConnection& connection) {
+bool CreateTables(DbConnection& connection) {
     for (const TableColumns::Table& table : TableColumns::Tables()) {
         if (!connection.ExecuteNative(CreateTableStatement(table, kFileTypes)))
             return false;

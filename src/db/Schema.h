@@ -3,13 +3,12 @@
 #include <QString>
 
 class DbConnection;
-class SqlConnection;
 
 // The five tables of the customer database. Every column of 列表 has a non-null default, because
 // a new record is stored with only two values and then read back field by field.
 namespace Schema {
 
-bool CreateTables(SqlConnection& connection);
+bool CreateTables(DbConnection& connection);
 
 // The settings row, the first receptionist and package and the first user.
 struct FirstRows {
@@ -19,7 +18,6 @@ struct FirstRows {
     QString userName;
     QString passwordHash;
 };
-// Works on either engine.
 bool InsertFirstRows(DbConnection& connection, const FirstRows& rows);
 
 } // namespace Schema

@@ -3,6 +3,7 @@
 #include "common/MessageService.h"
 #include "db/AccessDb.h"
 #include "users/PasswordHash.h"
+#include "users/ServerDlg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,11 +22,12 @@ constexpr QSize kTemplateSize(400, 190);
 
 enum class LoginCheck { Passed, Refused, DatabaseFailed, EngineError };
 
-// One attempt on a connection of its own, closed when the attempt ends. The name is bound as a
+// One attempt on a connection of its own to the chosen database, closed when the attempt ends,
+// so that an attempt after a change of server reaches the new one. The name is bound as a
 // parameter; every admin row with that name gets its chance.
 LoginCheck CheckLogin(const QString& user, const QString& password) {
     CAccessDb db;
-    if (!db.Open(MainDatabasePath(), DatabasePassword()))
+    if (!EnsureConnection(db))
         return LoginCheck::DatabaseFailed;
     if (!db.OpenRecordset("SELECT * FROM admin WHERE 用户名 = ?", {user}))
         return LoginCheck::EngineError;
@@ -83,6 +85,10 @@ void CLoginDlg::BuildControls() {
     todayLabel->setObjectName("m_labelToday");
     m_staticDate = new QLabel(timeGroup);
     m_staticDate->setObjectName("m_staticDate");
+    // Outside the tab order, so that the login's keys stay as they were.
+    m_buttonServer = new QPushButton("连接服务器...", this);
+    m_buttonServer->setObjectName("m_buttonServer");
+    m_buttonServer->setFocusPolicy(Qt::NoFocus);
 
     auto* timeLayout = new QHBoxLayout(timeGroup);
     timeLayout->addWidget(todayLabel);
@@ -97,6 +103,7 @@ void CLoginDlg::BuildControls() {
     layout->addWidget(m_editPassword, 1, 1);
     layout->addWidget(m_buttonExit, 1, 2);
     layout->addWidget(timeGroup, 2, 0, 1, 3);
+    layout->addWidget(m_buttonServer, 3, 0, 1, 3, Qt::AlignRight);
     layout->setColumnStretch(1, 1);
 
     setTabOrder(m_buttonLogin, m_buttonExit);
@@ -107,6 +114,7 @@ void CLoginDlg::BuildControls() {
     connect(m_buttonLogin, &QPushButton::clicked, this, &CLoginDlg::accept);
     connect(m_buttonExit, &QPushButton::clicked, this, &CLoginDlg::reject);
     connect(m_buttonResetTime, &QPushButton::clicked, this, &CLoginDlg::OnResetTime);
+    connect(m_buttonServer, &QPushButton::clicked, this, &CLoginDlg::OnChooseServer);
 
     setFixedSize(sizeHint().expandedTo(kTemplateSize));
 }
@@ -136,6 +144,11 @@ void CLoginDlg::paintEvent(QPaintEvent* event) {
 
 void CLoginDlg::OnResetTime() {
     m_dateTimeSettings.Open(this);
+}
+
+// Each attempt opens its own connection, so the next one follows whatever the dialog chose.
+void CLoginDlg::OnChooseServer() {
+    CServerDlg(this).exec();
 }
 
 void CLoginDlg::accept() {

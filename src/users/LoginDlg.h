@@ -33,6 +33,7 @@ class CLoginDlg : public QDialog {
     void BuildControls();
     void UpdateDateLabel();
     void OnResetTime();
+    void OnChooseServer();
 
     QPushButton* m_buttonLogin;
     QPushButton* m_buttonExit;
@@ -40,6 +41,7 @@ class CLoginDlg : public QDialog {
     QLineEdit* m_editPassword;
     QPushButton* m_buttonResetTime;
     QLabel* m_staticDate;
+    QPushButton* m_buttonServer;
 
     DateTimeSettings m_dateTimeSettings;
     QString m_lastDateText;

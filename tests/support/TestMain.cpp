@@ -1,10 +1,11 @@
+#include "support/IsolatedRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // The tests' data live in their temporary program folders, never where a user's setting points.
-    qunsetenv("LUMESTRA_DATA_DIR");
+    const IsolatedRun isolated;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
