@@ -56,10 +56,7 @@ class ServerCommandsTest : public PgDatabaseTest {
 // the first user with the password given; a second create changes nothing.
 TEST_F(ServerCommandsTest, CreateMakesTheTablesWithTheDeliveredRowsOnce) {
     const QString passwordFile = m_files.filePath("first-user");
-    QFile file(passwordFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("店长密码\n");
-    file.close();
+    WriteFile(passwordFile, "店长密码\n");
 
     const ToolResult created = Run({"create", "--user", "店长", "--password-file", passwordFile});
 
@@ -135,6 +132,7 @@ struct Refusal {
     QByteArray filePassword;
     int exitCode;
     QString error;
+    QString fileChange; // SQL run on the studio's file first
 };
 
 void PrintTo(const Refusal& c, std::ostream* os) {
@@ -147,6 +145,8 @@ class ImportRefused : public ServerCommandsTest, public ::testing::WithParamInte
 TEST_P(ImportRefused, AndTheServerStaysAsItWas) {
     TestDatabase studio;
     ASSERT_EQ(RunTool({"seed", "--dir", studio.ProgramDir(), "--count", "50"}).exitCode, 0);
+    if (!GetParam().fileChange.isEmpty())
+        studio.Exec(studio.DbPath(), GetParam().fileChange);
     if (GetParam().createFirst) {
         ASSERT_EQ(Run({"create"}).exitCode, 0);
     }
@@ -164,11 +164,16 @@ TEST_P(ImportRefused, AndTheServerStaysAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ImportRefused,
-                         ::testing::Values(Refusal{"IntoAServerThatHasTheTables", true, "kestra207", 3,
-                                                   "already holds the customer tables"},
-                                           Refusal{"WithAWrongFilePassword", false, "not-the-password", 1,
-                                                   "Cannot open"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportRefused,
+    ::testing::Values(
+        Refusal{"IntoAServerThatHasTheTables", true, "kestra207", 3, "already holds the customer tables", {}},
+        Refusal{"WithAWrongFilePassword", false, "not-the-password", 1, "Cannot open", {}},
+        // The file engine keeps any text in a number column, the
+        // server none: the tables made for the import go with
+        // the rows already written.
+        Refusal{"WhenARowCannotBeWritten", false, "kestra207", 1, "Cannot write 列表",
+                "UPDATE 列表 SET 套系金额 = '12a' WHERE 编号 = 40"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
