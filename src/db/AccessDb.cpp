@@ -3,6 +3,7 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/CustomerTable.h"
+#include "db/PgConnection.h"
 #include "db/RawKeyCache.h"
 #include "db/ServerChoice.h"
 #include "db/StaticResultSet.h"
@@ -77,6 +78,25 @@ int CAccessDb::Close() {
     m_source.password.clear();
     m_dbOpen = 0;
     return 1;
+}
+
+int CAccessDb::OtherDesks() const {
+    auto* server = dynamic_cast<PgConnection*>(m_connection.get());
+    return server ? server->OtherDesks() : 0;
+}
+
+DataTransfer::Outcome CAccessDb::WriteDataFile(const QString& path, const QString& password) {
+    if (!m_dbOpen)
+        return {false, "The connection is closed.", 0};
+    return DataTransfer::WriteFile(*m_connection, path, password);
+}
+
+DataTransfer::Outcome CAccessDb::ReplaceData(const QString& path, const QString& password) {
+    if (!m_dbOpen)
+        return {false, "The connection is closed.", 0};
+    CloseRecordset();
+    m_mirrorInStep.clear();
+    return DataTransfer::ReadFile(path, password, *m_connection, DataTransfer::Mode::Replace);
 }
 
 int CAccessDb::OpenRecordset(const QString& statement, const QStringList& params) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DataTransfer.h"
 #include "db/DbConnection.h"
 
 #include <QString>
@@ -53,6 +54,12 @@ class CAccessDb {
     bool MirrorAttached() const { return !m_mirrorPath.isEmpty() && !ServerMode(); }
     // Whether the data is on a server that other desks share.
     bool ServerMode() const { return m_source.IsServer(); }
+    // How many other desks work on the same data now: 0 on a file, -1 when the server cannot tell.
+    int OtherDesks() const;
+    // All the data written into a new encrypted file (absent or empty) with that password.
+    DataTransfer::Outcome WriteDataFile(const QString& path, const QString& password);
+    // All the data replaced by that of an encrypted file, in one transaction.
+    DataTransfer::Outcome ReplaceData(const QString& path, const QString& password);
     // What the connection was opened on (last opened).
     const DataSource& Source() const { return m_source; }
     const QString& MirrorPath() const { return m_mirrorPath; }

@@ -68,9 +68,9 @@ PGresult* PgConnection::Run(const QString& sql, const QStringList& params) {
         SetError("The connection is closed.");
         return nullptr;
     }
-    // A connection the server dropped (a restart, the network) is tried once more before the
-    // statement; nothing was written by a statement that did not reach the server.
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    // A connection the server dropped (a restart, the network) is made again before the
+    // statement, never after it: a statement whose answer was lost is not sent twice.
+    if (PQstatus(m_conn) != CONNECTION_OK || !PQconsumeInput(m_conn))
         PQreset(m_conn);
     std::vector<QByteArray> texts;
     texts.reserve(size_t(params.size()));

@@ -1,6 +1,6 @@
 #include "db/Schema.h"
 
-#include "db/SqlConnection.h"
+#include "db/DbConnection.h"
 #include "db/TableColumns.h"
 
 namespace Schema {
@@ -11,7 +11,7 @@ const TableColumns::ColumnTypes kFileTypes = {"INTEGER PRIMARY KEY AUTOINCREMENT
 
 } // namespace
 
-bool CreateTables(SqlConnection& connection) {
+bool CreateTables(DbConnection& connection) {
     for (const TableColumns::Table& table : TableColumns::Tables()) {
         if (!connection.ExecuteNative(CreateTableStatement(table, kFileTypes)))
             return false;
@@ -19,7 +19,7 @@ bool CreateTables(SqlConnection& connection) {
     return true;
 }
 
-bool InsertFirstRows(SqlConnection& connection, const FirstRows& rows) {
+bool InsertFirstRows(DbConnection& connection, const FirstRows& rows) {
     return connection.Execute("INSERT INTO 系统设置 (同步数据库path, 每行打印条数) VALUES (?, '1')",
                               {rows.mirrorFolder}) &&
            connection.Execute("INSERT INTO 接待小姐 (小姐名字) VALUES (?)", {rows.receptionist}) &&

@@ -2,13 +2,13 @@
 
 #include <QString>
 
-class SqlConnection;
+class DbConnection;
 
 // The five tables of the customer database. Every column of 列表 has a non-null default, because
 // a new record is stored with only two values and then read back field by field.
 namespace Schema {
 
-bool CreateTables(SqlConnection& connection);
+bool CreateTables(DbConnection& connection);
 
 // The settings row, the first receptionist and package and the first user.
 struct FirstRows {
@@ -18,6 +18,6 @@ struct FirstRows {
     QString userName;
     QString passwordHash;
 };
-bool InsertFirstRows(SqlConnection& connection, const FirstRows& rows);
+bool InsertFirstRows(DbConnection& connection, const FirstRows& rows);
 
 } // namespace Schema

@@ -108,6 +108,7 @@ bool AutoBackup::Due(const AutoBackupSettings& settings) const {
 AutoBackupJob AutoBackup::MakeJob(const AutoBackupSettings& settings) const {
     AutoBackupJob job(MainDatabasePath(), DatabasePassword(), settings.Folders(), m_clock());
     job.beforeCheck = beforeCheck;
+    job.server = CurrentDataSource().server;
     return job;
 }
 

@@ -1,6 +1,8 @@
 #include "maintenance/AutoBackupJob.h"
 
+#include "db/DataTransfer.h"
 #include "db/DatabaseCheck.h"
+#include "db/DbConnection.h"
 #include "db/OnlineBackup.h"
 #include "maintenance/AutoBackupFiles.h"
 #include "maintenance/AutoBackupSettings.h"
@@ -79,6 +81,18 @@ FolderBackup AutoBackupJob::BackUpInto(const QString& folder) const {
     return result;
 }
 
+// A server's data is read on a connection of the job's own, as of one moment.
+OnlineBackup::Result AutoBackupJob::Copy(const QString& copyPath) const {
+    if (server.isEmpty())
+        return OnlineBackup::Copy(m_databasePath, copyPath, m_password, copyOptions);
+    QString error;
+    const std::unique_ptr<DbConnection> connection = OpenDataSource({{}, {}, server}, &error);
+    if (!connection)
+        return {false, -1, error};
+    const DataTransfer::Outcome outcome = DataTransfer::WriteFile(*connection, copyPath, m_password);
+    return {outcome.done, outcome.records, outcome.error};
+}
+
 // The copy is written under a temporary name and renamed only once it passed the check, so the
 // folder never holds a dated backup that was not checked, and a failure leaves nothing behind.
 QString AutoBackupJob::WriteCheckedCopy(const QString& folder, const QString& target) const {
@@ -86,8 +100,7 @@ QString AutoBackupJob::WriteCheckedCopy(const QString& folder, const QString& ta
     if (!temp.open() || !temp.setPermissions(kOwnerOnly))
         return "备份文件夹不能写入：" + folder;
     temp.close();
-    const OnlineBackup::Result copy =
-        OnlineBackup::Copy(m_databasePath, temp.fileName(), m_password, copyOptions);
+    const OnlineBackup::Result copy = Copy(temp.fileName());
     if (!copy.copied)
         return copy.diskFull ? "备份文件夹所在的磁盘已满：" + folder
                              : "备份失败（" + copy.error + "）：" + folder;

@@ -42,12 +42,16 @@ class AutoBackupJob {
 
     // How the database is copied (steps and pauses that let saves in).
     OnlineBackup::Options copyOptions;
+    // When set, the connection text of the server whose data is backed up (written into the
+    // file) instead of the database file.
+    QString server;
     // Looks at (or damages) the copy before it is checked: a seam for tests of the check.
     std::function<void(const QString& copyPath)> beforeCheck;
 
   private:
     FolderBackup BackUpInto(const QString& folder) const;
     QString WriteCheckedCopy(const QString& folder, const QString& target) const;
+    OnlineBackup::Result Copy(const QString& copyPath) const;
 
     QString m_databasePath;
     QString m_password;

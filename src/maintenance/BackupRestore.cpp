@@ -8,6 +8,7 @@
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/MirrorRefresh.h"
+#include "maintenance/ServerData.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,11 @@ namespace {
 
 const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
 const QString kRestoreFailed = "还原数据库时发生错误！数据库未被改动。";
+const QString kBackupFailed = "创建备份文件时发生错误！可能是文件名或路径不正确。";
+
+QString WithReason(const QString& text, const QString& reason) {
+    return text + "\r\n错误信息:" + reason;
+}
 
 // Makes `keptPath` name the same file as `path` (a hard link, else a copy), replacing an older
 // file of that name only once the new one is complete. A missing `path` keeps nothing.
@@ -52,6 +58,8 @@ void BackupRestore::OnBackup() {
     const QString chosen = FileChoice::SaveFileName(m_owner, kFilter);
     if (chosen.isEmpty())
         return;
+    if (m_db.ServerMode())
+        return BackUpServer(WithBackupEnding(chosen));
     switch (
         ReplaceFileWithProgress("正在备份数据库...", MainDatabasePath(), WithBackupEnding(chosen), m_owner)) {
     case FileCopyResult::Copied:
@@ -62,7 +70,7 @@ void BackupRestore::OnBackup() {
         break;
     case FileCopyResult::TargetUncreatable:
     case FileCopyResult::CopyFailed:
-        Inform("创建备份文件时发生错误！可能是文件名或路径不正确。");
+        Inform(kBackupFailed);
         break;
     }
 }
@@ -71,6 +79,8 @@ void BackupRestore::OnBackup() {
 // good copy is renamed over the database, in one step, after the database it replaces has been
 // kept beside it. Any failure leaves the database and the mirror as they were.
 void BackupRestore::OnRestore() {
+    if (m_db.ServerMode())
+        return RestoreServer();
     MirrorRefresh mirror(m_db, m_owner);
     QString oldMirror;
     mirror.GetMirrorPath(oldMirror);
@@ -101,6 +111,51 @@ void BackupRestore::OnRestore() {
     if (!oldMirror.isEmpty())
         QFile::remove(oldMirror);
     m_reload();
+}
+
+// Other desks go on working meanwhile: the file holds the server's data as of one moment.
+void BackupRestore::BackUpServer(const QString& target) {
+    if (EnsureConnection(m_db) != 1)
+        return;
+    const DataTransfer::Outcome outcome = ServerData::Export(
+        target, [this](const QString& path) { return m_db.WriteDataFile(path, DatabasePassword()); });
+    Inform(outcome.done ? QString("成功备份数据库！") : WithReason(kBackupFailed, outcome.error));
+}
+
+// The server's rows are all replaced in one transaction, so a failure leaves them as they were.
+// Other desks would go on showing and saving the rows replaced: none may be connected.
+void BackupRestore::RestoreServer() {
+    if (EnsureConnection(m_db) != 1 || !AloneOnServer())
+        return;
+    const QString chosen =
+        FileChoice::OpenFileName(m_owner, kFilter, AutoBackupSettings::Load().FirstFolder());
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithBackupEnding(chosen);
+    if (!DatabaseCheck::IsProgramDatabase(path, DatabasePassword())) {
+        Inform(QFileInfo::exists(path) ? kNotABackup : "打开备份文件时发生错误！可能是文件名或路径不正确。");
+        return;
+    }
+    if (!MessageService::Confirm(m_owner, "还原将用备份文件中的数据替换服务器上的全部数据，是否继续?",
+                                 "确认还原") ||
+        !AloneOnServer())
+        return;
+    const DataTransfer::Outcome outcome = m_db.ReplaceData(path, DatabasePassword());
+    if (!outcome.done) {
+        Inform(WithReason(kRestoreFailed, outcome.error));
+        return;
+    }
+    Inform("成功还原数据库！");
+    m_reload();
+}
+
+bool BackupRestore::AloneOnServer() {
+    const int others = m_db.OtherDesks();
+    if (others == 0)
+        return true;
+    Inform(others < 0 ? "无法确定其他电脑是否正在使用数据库，不能还原！"
+                      : "其他电脑正在使用数据库，不能还原！请先关闭其他电脑上的程序。");
+    return false;
 }
 
 bool BackupRestore::AcceptRestoredCopy(const QString& copyPath) {

@@ -9,7 +9,8 @@ class QWidget;
 
 // The "文件(&F)" menu's two commands: the customer database saved to a backup file of the user's
 // choosing, and a backup put back in its place. A backup is the database file byte for byte, so it
-// opens with the database password like the database itself.
+// opens with the database password like the database itself. On a server, a backup is the
+// server's data written into such a file, and a restore replaces the server's data with a file's.
 class BackupRestore {
   public:
     // `reload` runs after a completed restore: mirror refresh, list and choices.
@@ -23,6 +24,10 @@ class BackupRestore {
     static const QString kReplacedFileName;
 
   private:
+    void BackUpServer(const QString& target);
+    void RestoreServer();
+    // Says so and answers false while another desk works on the server's data.
+    bool AloneOnServer();
     bool AcceptRestoredCopy(const QString& copyPath);
     void Inform(const QString& text) const;
 

@@ -39,6 +39,11 @@ bool PasswordFits(const QString& password) {
     return !password.isEmpty() && TextCodec::Gb18030Length(password) <= kMaxPasswordBytes;
 }
 
+Schema::FirstRows DeliveredRows(const QString& mirrorFolder, const QString& userName,
+                                const QString& password) {
+    return {mirrorFolder, "王小姐", "经典套系", userName, HashPassword(password)};
+}
+
 QString DatabasePathIn(const QString& dataDir) {
     return QDir(dataDir).absoluteFilePath(DataFiles::kDatabase);
 }
@@ -64,8 +69,7 @@ Outcome Create(const QString& dataDir, const QString& userName, const QString& p
     RemoveBuildingFiles(building);
     SqlConnection connection;
     bool made = Build(connection, building,
-                      {QDir::toNativeSeparators(mirrorFolder + "/"), "王小姐", "经典套系", userName,
-                       HashPassword(password)});
+                      DeliveredRows(QDir::toNativeSeparators(mirrorFolder + "/"), userName, password));
     QString error = connection.LastError();
     connection.Close();
     // Never over a database that appeared meanwhile: the rename refuses an existing name.

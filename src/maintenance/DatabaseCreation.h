@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Schema.h"
+
 #include <QString>
 
 // Makes the studio's customer database as it is delivered: the five tables, the settings row
@@ -18,6 +20,11 @@ struct Outcome {
 // character is two).
 inline constexpr int kMaxPasswordBytes = 10;
 bool PasswordFits(const QString& password);
+
+// The rows a database is delivered with: the settings row naming `mirrorFolder`, the first
+// receptionist and package, and the first user with the hash of `password`.
+Schema::FirstRows DeliveredRows(const QString& mirrorFolder, const QString& userName,
+                                const QString& password);
 
 // The database file in `dataDir`, and whether anything stands at its name.
 QString DatabasePathIn(const QString& dataDir);

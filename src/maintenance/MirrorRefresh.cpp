@@ -26,7 +26,7 @@ qint64 ReadableLength(const QString& path) {
 MirrorRefresh::MirrorRefresh(CAccessDb& db, QWidget* owner) : m_db(db), m_owner(owner) {}
 
 int MirrorRefresh::OpenMainDatabase() {
-    return m_db.Open(MainDatabasePath(), DatabasePassword());
+    return m_db.Open(CurrentDataSource());
 }
 
 int MirrorRefresh::GetMirrorPath(QString& path) {
@@ -48,6 +48,9 @@ int MirrorRefresh::ReadMirrorPath(QString& path) {
 }
 
 int MirrorRefresh::RefreshMirror() {
+    // The mirror belongs to the file of a single desk; a server keeps the data itself.
+    if (CurrentDataSource().IsServer())
+        return EnsureConnection(m_db);
     const QString mainPath = MainDatabasePath();
     // The mirror is what the refresh judges, so it is let go first. The customer database gives
     // the stored folder on the connection already open (start-up has just opened it): the

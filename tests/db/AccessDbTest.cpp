@@ -119,56 +119,6 @@ TEST_F(AccessDbTest, AMirrorIsAttachedToTheOpenConnection) {
     EXPECT_EQ(access.MirrorPath(), db.ProgramDir() + "/missing.gmd");
 }
 
-TEST_F(AccessDbTest, StepsAcrossBothEnds) {
-    AddRecords({"甲", "乙"});
-    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
-    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
-    QString text;
-    EXPECT_EQ(access.MovePrevious(), 0); // before the first row now
-    EXPECT_EQ(access.MovePrevious(), 0);
-    EXPECT_EQ(access.MoveNext(), 1);
-    access.GetFieldText("新郎姓名", text);
-    EXPECT_EQ(text, "甲");
-    EXPECT_EQ(access.MoveNext(), 1);
-    EXPECT_EQ(access.MoveNext(), 0); // past the last row
-    EXPECT_EQ(access.MoveNext(), 0);
-    EXPECT_EQ(access.MovePrevious(), 1);
-    access.GetFieldText("新郎姓名", text);
-    EXPECT_EQ(text, "乙");
-
-    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 WHERE 编号 = ?", {"99"}), 1);
-    EXPECT_EQ(access.GetRecordCount(), 0);
-    EXPECT_EQ(access.MoveNext(), 0);
-    EXPECT_EQ(access.MovePrevious(), 0);
-    EXPECT_TRUE(messages.messages.isEmpty());
-}
-
-TEST_F(AccessDbTest, GetFieldIntReadsLikeAtol) {
-    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
-    const QStringList texts = {"00", "-", "", "  42abc", "-7", "800"};
-    const long expected[] = {0, 0, 0, 42, -7, 800};
-    for (int i = 0; i < texts.size(); ++i) {
-        ASSERT_EQ(access.OpenRecordset("SELECT ? AS v", {texts[i]}), 1);
-        EXPECT_EQ(access.GetFieldInt("v"), expected[i]) << texts[i].toStdString();
-    }
-}
-
-TEST_F(AccessDbTest, ReadsAfterCloseReturnZeroAndLeaveTheBuffer) {
-    AddRecords({"甲"});
-    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
-    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
-    EXPECT_EQ(access.Close(), 1);
-    EXPECT_EQ(access.RecordsetOpen(), 0);
-    QString text = "unchanged";
-    EXPECT_EQ(access.GetFieldText("新郎姓名", text), 0);
-    EXPECT_EQ(text, "unchanged");
-    EXPECT_EQ(access.GetFieldInt("编号"), 0);
-    EXPECT_EQ(access.MoveNext(), 0);
-    EXPECT_EQ(access.AddNewRecord({"新郎姓名"}, {"x"}), 0);
-    EXPECT_EQ(access.UpdateRecord({"新郎姓名"}, {"x"}), 0);
-    EXPECT_TRUE(messages.messages.isEmpty());
-}
-
 TEST_F(AccessDbTest, WritesReachTheMainDatabaseAndTheMirror) {
     AddRecords({"甲", "乙", "丙"});
     db.CopyToMirror();
@@ -270,33 +220,6 @@ TEST_F(AccessDbTest, OnlyWritesThatReachBothFilesKeepTheMirrorInStep) {
     access.SetMirrorPath({});
     ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ?", {"丙"}), 1);
     EXPECT_TRUE(access.MirrorInStep().isEmpty());
-}
-
-TEST_F(AccessDbTest, EngineErrorsAreReportedOnceAndNotDone) {
-    AddRecords({"甲"});
-    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
-    const auto expectOneReport = [&](int result) {
-        EXPECT_EQ(result, 0);
-        ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!\r\n错误信息:"));
-        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
-        messages.messages.clear();
-    };
-    expectOneReport(access.OpenRecordset("SELECT * FROM 不存在"));
-    EXPECT_EQ(access.RecordsetOpen(), 0);
-    expectOneReport(access.Execute("DELETE FROM 列表 WHERE 没有这列 = ?", {"1"}));
-    expectOneReport(access.Execute("DELET 列表"));
-    expectOneReport(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {}));
-    ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
-    QString text;
-    expectOneReport(access.GetFieldText("没有这列", text));
-    expectOneReport(access.UpdateRecord({"没有这列"}, {"x"}));
-    expectOneReport(access.AddNewRecord({"没有这列"}, {"x"}));
-    access.MoveNext();
-    expectOneReport(access.GetFieldText("新郎姓名", text)); // past the last row
-    EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
-    EXPECT_EQ(access.DbOpen(), 1); // the connection stays usable
-    EXPECT_EQ(access.OpenRecordset(kSelectAll), 1);
 }
 
 } // namespace

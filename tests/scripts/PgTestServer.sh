@@ -12,6 +12,7 @@
 #                           PGPASSFILE serves both
 #   --durable               keep every acknowledged commit through a halt (synchronous_commit on;
 #                           without it, a halt may lose the last commits)
+#   --stop-with PID         stop the server when process PID ends, also when it is killed
 #
 # STATE holds lines key=value: status (running, or missing when the server programs are not
 # installed: then start still succeeds so the tests can skip), reason, root, host, port, user,
@@ -118,7 +119,7 @@ start() {
         }
     fi
 
-    local password synchronous_commit=off
+    local password synchronous_commit=off owner_pid=
     password=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 32)
     shift 2
     while [ $# -gt 0 ]; do
@@ -128,6 +129,10 @@ start() {
             shift
             ;;
         --durable) synchronous_commit=on ;;
+        --stop-with)
+            owner_pid=$2
+            shift
+            ;;
         *)
             echo "unknown option $1" >&2
             return 2
@@ -158,6 +163,10 @@ EOF
     printf 'status=running\nroot=%s\nbindir=%s\nhost=%s\nport=%s\nuser=%s\npassfile=%s\n' "$root" "$bindir" \
         "$server_dir/socket" "$port" "$superuser" "$root/pgpass" >"$state"
     pg_ctl_start
+    if [ -n "$owner_pid" ]; then
+        setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop "$3"' \
+            watch "$owner_pid" "$0" "$state" </dev/null >/dev/null 2>&1 &
+    fi
 }
 
 case "$command" in

@@ -63,7 +63,8 @@ class PgTestServerFactory {
         if (stateFile.isEmpty()) {
             own = std::make_unique<QTemporaryDir>();
             stateFile = own->filePath("state");
-            if (!RunScriptOn(stateFile, "start", {})) {
+            if (!RunScriptOn(stateFile, "start",
+                             {"--stop-with", QString::number(QCoreApplication::applicationPid())})) {
                 shared.reason = "the PostgreSQL test server did not start (see the output above)";
                 return shared;
             }
@@ -157,7 +158,9 @@ std::unique_ptr<PgPrivateServer> PgPrivateServer::Start() {
         return nullptr;
     auto dir = std::make_unique<QTemporaryDir>();
     const QString stateFile = dir->filePath("state");
-    if (!RunScriptOn(stateFile, "start", {"--password-of", shared->PassFile(), "--durable"}))
+    if (!RunScriptOn(stateFile, "start",
+                     {"--password-of", shared->PassFile(), "--durable", "--stop-with",
+                      QString::number(QCoreApplication::applicationPid())}))
         return nullptr;
     return std::unique_ptr<PgPrivateServer>(new PgPrivateServer(std::move(dir), stateFile));
 }

@@ -78,6 +78,7 @@ class PgPrivateServer : public PgTestServer {
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+// A database of a test server; it must not outlive its server.
 class PgTestDatabase {
   public:
     ~PgTestDatabase();

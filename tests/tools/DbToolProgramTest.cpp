@@ -5,6 +5,7 @@
 #include "support/Files.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SmallFileSystem.h"
+#include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct ToolResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolResult RunTool(const QStringList& arguments, const QByteArray& typed = {},
-                   const std::optional<QByteArray>& password = std::nullopt) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (password)
-        environment.insert("LUMESTRA_DB_PASSWORD", *password);
-    tool.setProcessEnvironment(environment);
-    tool.start(LUMESTRA_PROGRAM_DIR "/lumestra-db", arguments);
-    tool.write(typed);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
-            QString::fromUtf8(tool.readAllStandardError())};
-}
 
 bool OpensWith(const QString& path, const QString& password) {
     SqlConnection connection;
@@ -228,6 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt,
                  2,
                  "--seed takes a whole number"},
+        WrongUse{"ImportWithoutAServer",
+                 {"import", "--file", "$DIR/studio.gmd"},
+                 std::nullopt,
+                 2,
+                 "import needs LUMESTRA_DB_URL to name the server database."},
+        WrongUse{"ExportWithoutAServer",
+                 {"export", "--file", "$DIR/studio.gmd"},
+                 std::nullopt,
+                 2,
+                 "export needs LUMESTRA_DB_URL to name the server database."},
         WrongUse{"MissingPasswordFile",
                  {"create", "--dir", "$DIR", "--password-file", "$DIR/missing"},
                  std::nullopt,
@@ -330,10 +319,7 @@ TEST(ToolFiles, AreReadableByTheirOwnerAlone) {
     ASSERT_EQ(seeded.exitCode, 0);
     ASSERT_EQ(rekeyed.exitCode, 0) << rekeyed.err.toStdString();
 
-    const auto mode = [](const QString& path) {
-        struct stat info {};
-        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-    };
+    const auto mode = FileMode;
     EXPECT_EQ(mode(programDir.filePath("dbo")), 0700);
     EXPECT_EQ(mode(mirrorFolder), 0700);
     EXPECT_EQ(mode(DbPathIn(programDir.path())), 0600);

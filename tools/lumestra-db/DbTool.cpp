@@ -56,9 +56,8 @@ int DbTool::Create(const QString& dataDir, const QString& userName, const QStrin
     const QString exists = "A database already exists at " + path + "; it is left as it is.";
     if (DatabaseCreation::DatabaseThere(dataDir))
         return Fail(exists, kDatabaseExists);
-    const bool generated = passwordFile.isEmpty();
-    const std::optional<QString> password =
-        generated ? std::optional<QString>(GeneratePassword()) : ReadSecret(passwordFile, {});
+    bool generated = false;
+    const std::optional<QString> password = FirstUserPassword(passwordFile, &generated);
     if (!password)
         return kFailed;
     const DatabaseCreation::Outcome outcome = DatabaseCreation::Create(dataDir, userName, *password);
@@ -68,7 +67,7 @@ int DbTool::Create(const QString& dataDir, const QString& userName, const QStrin
     case DatabaseCreation::Result::AlreadyThere:
         return Fail(exists, kDatabaseExists);
     case DatabaseCreation::Result::BadPassword:
-        return Fail("The first user's password must be 1 to 10 bytes long (a Chinese character counts two).");
+        return BadFirstPassword();
     case DatabaseCreation::Result::FoldersUncreatable:
         return Fail("Cannot create the folders under " + dataDir);
     case DatabaseCreation::Result::Failed:
@@ -76,9 +75,18 @@ int DbTool::Create(const QString& dataDir, const QString& userName, const QStrin
     }
     m_out << "Created " << path << "\n";
     if (generated)
-        m_out << "First user: " << userName << "  password: " << *password
-              << "  (shown only this once; change it on the user page)\n";
+        ShowGeneratedPassword(userName, *password);
     return kDone;
+}
+
+std::optional<QString> DbTool::FirstUserPassword(const QString& passwordFile, bool* generated) {
+    *generated = passwordFile.isEmpty();
+    return *generated ? std::optional<QString>(GeneratePassword()) : ReadSecret(passwordFile, {});
+}
+
+void DbTool::ShowGeneratedPassword(const QString& userName, const QString& password) {
+    m_out << "First user: " << userName << "  password: " << password
+          << "  (shown only this once; change it on the user page)\n";
 }
 
 int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
@@ -184,6 +192,10 @@ bool DbTool::DatabasePasswordGiven() {
         return true;
     Fail("LUMESTRA_DB_PASSWORD is empty: the database password must not be empty.");
     return false;
+}
+
+int DbTool::BadFirstPassword() {
+    return Fail("The first user's password must be 1 to 10 bytes long (a Chinese character counts two).");
 }
 
 int DbTool::Fail(const QString& message, int exitCode) {

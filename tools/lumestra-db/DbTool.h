@@ -3,11 +3,14 @@
 #include <QString>
 #include <QTextStream>
 
+#include <memory>
 #include <optional>
+
+class DbConnection;
 
 // The commands of the database tool. Each returns the process exit code and writes what the
 // user should know to `out` and problems to `err`. Passwords that are not given in a file are
-// read from `in`, one per line. Each command works on the database in a data folder.
+// read from `in`, one per line. Each command works on the database in a data folder, or on a server database.
 class DbTool {
   public:
     enum ExitCode { kDone = 0, kFailed = 1, kWrongUse = 2, kDatabaseExists = 3 };
@@ -22,11 +25,25 @@ class DbTool {
     // Adds `count` sample records made from `seed`.
     int Seed(const QString& dataDir, int count, quint64 seed);
 
+    // The same on the PostgreSQL server the connection text names (ServerCommands.cpp).
+    // Makes the five tables with the delivered rows in a database that has none of them.
+    int CreateOnServer(const QString& server, const QString& userName, const QString& passwordFile);
+    // Copies an encrypted database file into a server database without the tables.
+    int Import(const QString& server, const QString& file);
+    // Writes the server's data into a new encrypted database file.
+    int Export(const QString& server, const QString& file);
+
   private:
+    // The first user's password from the file, or a new one (`generated`) when none is named.
+    std::optional<QString> FirstUserPassword(const QString& passwordFile, bool* generated);
+    void ShowGeneratedPassword(const QString& userName, const QString& password);
     std::optional<QString> ReadSecret(const QString& file, const QString& prompt);
     std::optional<QString> ReadNewDatabasePassword(const QString& file);
     bool DatabasePasswordGiven();
     int ReplaceMirror(const QString& path, const QString& mirrorFolder);
+    int BadFirstPassword();
+    // Opens the server; nullptr when it cannot be reached (said so).
+    std::unique_ptr<DbConnection> OpenServer(const QString& server);
     int Fail(const QString& message, int exitCode = kFailed);
 
     QTextStream& m_in;

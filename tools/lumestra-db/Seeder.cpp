@@ -1,7 +1,7 @@
 #include "Seeder.h"
 
 #include "db/CustomerTable.h"
-#include "db/SqlConnection.h"
+#include "db/DbConnection.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ QStringList Seeder::NextRecord() {
             Pick(kSatisfaction)};
 }
 
-bool Seeder::AddRecords(SqlConnection& connection, int count) {
+bool Seeder::AddRecords(DbConnection& connection, int count) {
     const QStringList& columns = CustomerTable::StoredColumnNames();
     const QStringList marks(columns.size(), "?");
     const QString insert = QString("INSERT INTO %1 (%2) VALUES (%3)")

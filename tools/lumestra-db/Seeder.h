@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-class SqlConnection;
+class DbConnection;
 
 // Realistic customer records for demonstrations and benchmarks, the same for the same seed.
 class Seeder {
@@ -16,7 +16,7 @@ class Seeder {
     QStringList NextRecord();
 
     // Adds `count` records to 列表 in one transaction.
-    bool AddRecords(SqlConnection& connection, int count);
+    bool AddRecords(DbConnection& connection, int count);
 
   private:
     int Below(int n) { return int(m_random() % std::uint64_t(n)); }

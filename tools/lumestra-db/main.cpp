@@ -1,5 +1,6 @@
 // lumestra-db: makes the delivered customer database, changes its password and fills it with
-// sample records.
+// sample records; makes the tables on a PostgreSQL server and moves a studio's data between its
+// encrypted file and the server.
 
 #include "DbTool.h"
 
@@ -9,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 #include <optional>
@@ -17,21 +19,29 @@
 
 namespace {
 
-const QStringList kCommands = {"create", "rekey", "seed"};
+const QStringList kCommands = {"create", "rekey", "seed", "import", "export"};
+const QStringList kServerCommands = {"import", "export"};
 
 const char* const kDescription =
     "Lumestra database tool.\n"
     "  create  make dbo/mydbo.mdb in the data folder\n"
     "  rekey   change the database password\n"
     "  seed    add sample customer records\n"
-    "The database password is read from LUMESTRA_DB_PASSWORD. The data folder is the one\n"
-    "LUMESTRA_DATA_DIR names, else the program's own folder when run from the build tree, else\n"
-    "the user's data folder.\n"
-    "Exit codes: 0 done, 1 failed, 2 wrong use, 3 a database already exists (create).";
+    "With LUMESTRA_DB_URL naming a PostgreSQL server database (postgresql://HOST/DATABASE; its\n"
+    "password belongs in ~/.pgpass, never in the text):\n"
+    "  create  make the customer tables with the delivered rows in an empty server database\n"
+    "  import  copy the encrypted file --file F into an empty server database, in one transaction\n"
+    "  export  write the server's data into the new encrypted file --file F, which the program\n"
+    "          opens as its database or as a backup\n"
+    "The database password (of the files) is read from LUMESTRA_DB_PASSWORD. The data folder is\n"
+    "the one LUMESTRA_DATA_DIR names, else the program's own folder when run from the build tree,\n"
+    "else the user's data folder.\n"
+    "Exit codes: 0 done, 1 failed, 2 wrong use, 3 a database already exists (create, import) or\n"
+    "the file exists (export).";
 
 int WrongUse(QTextStream& err, const QString& problem) {
     err << "lumestra-db: " << problem << "\n"
-        << "Usage: lumestra-db [options] create|rekey|seed\n"
+        << "Usage: lumestra-db [options] create|rekey|seed|import|export\n"
         << "Try 'lumestra-db --help' for more information.\n";
     return DbTool::kWrongUse;
 }
@@ -64,7 +74,7 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("command", "create, rekey or seed");
+    parser.addPositionalArgument("command", "create, rekey, seed, import or export");
     const QCommandLineOption dir("dir", "Data folder (default: " + ProgramInfo::DataDir() + ").",
                                  "DATA_FOLDER", ProgramInfo::DataDir());
     const QCommandLineOption user("user", "Name of the first user (create).", "NAME", "admin");
@@ -74,7 +84,8 @@ int main(int argc, char* argv[]) {
                                           "F");
     const QCommandLineOption count("count", "Number of records to add (seed).", "N", "100");
     const QCommandLineOption seed("seed", "Seed of the sample records (seed).", "S", "1");
-    parser.addOptions({dir, user, passwordFile, count, seed});
+    const QCommandLineOption file("file", "Encrypted database file to read (import) or write (export).", "F");
+    parser.addOptions({dir, user, passwordFile, count, seed, file});
     if (!parser.parse(app.arguments()))
         return WrongUse(err, parser.errorText());
     if (parser.isSet(help)) {
@@ -93,6 +104,18 @@ int main(int argc, char* argv[]) {
 
     DbTool tool(in, out, err);
     const QString command = positional.first();
+    // The tool works on the server the environment names, never on one a desk's settings name.
+    const QString server = qEnvironmentVariable("LUMESTRA_DB_URL");
+    if (kServerCommands.contains(command)) {
+        if (server.isEmpty())
+            return WrongUse(err, command + " needs LUMESTRA_DB_URL to name the server database.");
+        if (parser.value(file).isEmpty())
+            return WrongUse(err, command + " needs --file F.");
+        const QString path = QFileInfo(parser.value(file)).absoluteFilePath();
+        return command == "import" ? tool.Import(server, path) : tool.Export(server, path);
+    }
+    if (command == "create" && !server.isEmpty())
+        return tool.CreateOnServer(server, parser.value(user), parser.value(passwordFile));
     const QString dataDir = QDir(parser.value(dir)).absolutePath();
     if (command == "create")
         return tool.Create(dataDir, parser.value(user), parser.value(passwordFile));

@@ -1,0 +1,86 @@
+// The database tool's commands on a PostgreSQL server.
+
+#include "DbTool.h"
+
+#include "db/AccessDb.h"
+#include "db/DbConnection.h"
+#include "maintenance/ServerData.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kNoTablesWanted = "The server database already holds the customer tables; it is left as it is.";
+
+} // namespace
+
+std::unique_ptr<DbConnection> DbTool::OpenServer(const QString& server) {
+    QString error;
+    std::unique_ptr<DbConnection> connection = OpenDataSource({{}, {}, server}, &error);
+    if (!connection)
+        Fail("Cannot connect to the server: " + error);
+    return connection;
+}
+
+int DbTool::CreateOnServer(const QString& server, const QString& userName, const QString& passwordFile) {
+    const std::unique_ptr<DbConnection> connection = OpenServer(server);
+    if (!connection)
+        return kFailed;
+    bool generated = false;
+    const std::optional<QString> password = FirstUserPassword(passwordFile, &generated);
+    if (!password)
+        return kFailed;
+    const DatabaseCreation::Outcome outcome = ServerData::Create(*connection, userName, *password);
+    switch (outcome.result) {
+    case DatabaseCreation::Result::Created:
+        break;
+    case DatabaseCreation::Result::AlreadyThere:
+        return Fail(kNoTablesWanted, kDatabaseExists);
+    case DatabaseCreation::Result::BadPassword:
+        return BadFirstPassword();
+    case DatabaseCreation::Result::FoldersUncreatable:
+    case DatabaseCreation::Result::Failed:
+        return Fail("Cannot create the tables: " + outcome.error);
+    }
+    m_out << "Created the customer tables on the server.\n";
+    if (generated)
+        ShowGeneratedPassword(userName, *password);
+    return kDone;
+}
+
+int DbTool::Import(const QString& server, const QString& file) {
+    if (!DatabasePasswordGiven())
+        return kFailed;
+    const std::unique_ptr<DbConnection> connection = OpenServer(server);
+    if (!connection)
+        return kFailed;
+    QString error;
+    const std::optional<QStringList> there = ServerData::TablesThere(*connection, &error);
+    if (!there)
+        return Fail("Cannot read the server's tables: " + error);
+    if (!there->isEmpty())
+        return Fail(kNoTablesWanted + " Import works on an empty database only.", kDatabaseExists);
+    const DataTransfer::Outcome outcome = ServerData::Import(file, DatabasePassword(), *connection);
+    if (!outcome.done)
+        return Fail(outcome.error);
+    m_out << "Imported " << outcome.records << " customer records from " << file << " to the server.\n";
+    return kDone;
+}
+
+int DbTool::Export(const QString& server, const QString& file) {
+    if (!DatabasePasswordGiven())
+        return kFailed;
+    const QFileInfo target(file);
+    if (target.exists() || target.isSymLink())
+        return Fail(file + " already exists; it is left as it is.", kDatabaseExists);
+    const std::unique_ptr<DbConnection> connection = OpenServer(server);
+    if (!connection)
+        return kFailed;
+    const DataTransfer::Outcome outcome = ServerData::Export(file, [&](const QString& path) {
+        return DataTransfer::WriteFile(*connection, path, DatabasePassword());
+    });
+    if (!outcome.done)
+        return Fail(outcome.error);
+    m_out << "Exported " << outcome.records << " customer records to " << file << "\n";
+    return kDone;
+}
