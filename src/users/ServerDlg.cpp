@@ -68,11 +68,18 @@ void CServerDlg::BuildControls() {
     m_buttonCancel = Button("取消", "m_buttonCancel", this);
 
     auto* fields = new QFormLayout;
-    fields->addRow("服务器：", m_editHost);
-    fields->addRow("端口：", m_editPort);
-    fields->addRow("数据库：", m_editDatabase);
-    fields->addRow("用户名：", m_editUser);
-    fields->addRow("密码：", m_editPassword);
+    const std::pair<const char*, QLineEdit*> rows[] = {{"服务器：", m_editHost},
+                                                       {"端口：", m_editPort},
+                                                       {"数据库：", m_editDatabase},
+                                                       {"用户名：", m_editUser},
+                                                       {"密码：", m_editPassword}};
+    for (const auto& [caption, edit] : rows) {
+        auto* label = new QLabel(caption, this);
+        // m_editHost's label is m_labelHost, and so on.
+        label->setObjectName(edit->objectName().replace("m_edit", "m_label"));
+        label->setBuddy(edit);
+        fields->addRow(label, edit);
+    }
     fields->addRow(QString(), passwordNote);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_buttonUseFile);

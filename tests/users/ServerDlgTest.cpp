@@ -108,6 +108,13 @@ TEST_F(ServerDlgTest, ShowsItsFieldsWithThePasswordMasked) {
         EXPECT_EQ(Child<QPushButton>(&dlg, "m_buttonCancel")->text(), "取消");
         EXPECT_EQ(Edit(&dlg, "m_editPassword")->echoMode(), QLineEdit::Password);
         EXPECT_EQ(Edit(&dlg, "m_editPort")->text(), "5432");
+        const std::pair<const char*, const char*> labels[] = {{"m_labelHost", "服务器："},
+                                                              {"m_labelPort", "端口："},
+                                                              {"m_labelDatabase", "数据库："},
+                                                              {"m_labelUser", "用户名："},
+                                                              {"m_labelPassword", "密码："}};
+        for (const auto& [name, text] : labels)
+            EXPECT_EQ(Child<QLabel>(&dlg, name)->text(), text);
         for (const char* name : {"m_editHost", "m_editDatabase", "m_editUser", "m_editPassword"})
             EXPECT_EQ(Edit(&dlg, name)->text(), "") << name;
         EXPECT_EQ(Child<QLabel>(&dlg, "m_labelCurrent")->text(), "现在使用：本机数据文件");
