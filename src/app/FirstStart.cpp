@@ -4,6 +4,7 @@
 #include "common/MessageService.h"
 #include "common/NewFolders.h"
 #include "common/ProgramInfo.h"
+#include "db/ServerChoice.h"
 #include "maintenance/DatabaseCreation.h"
 
 #include <QDir>
@@ -30,7 +31,8 @@ Outcome PrepareData(QWidget* owner) {
                               ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
         return Outcome::FolderUnusable;
     }
-    if (DatabaseCreation::DatabaseThere(dataDir))
+    // A desk that works on a server needs no database file of its own.
+    if (DatabaseCreation::DatabaseThere(dataDir) || !ServerChoice::ConnectionText().isEmpty())
         return Outcome::Ready;
     CFirstStartDlg dialog(dataDir, owner);
     if (dialog.exec() == QDialog::Accepted)

@@ -198,7 +198,7 @@ bool CMainDlg::OnInitDialog() {
 }
 
 int CMainDlg::OpenMainDatabase() {
-    return m_db.Open(MainDatabasePath(), DatabasePassword());
+    return m_db.Open(CurrentDataSource());
 }
 
 int CMainDlg::RefreshMirror() {
