@@ -1,5 +1,7 @@
 #include "records/StoredForms.h"
 
+#include "db/CustomerTable.h"
+
 namespace StoredForms {
 namespace {
 
@@ -25,6 +27,55 @@ QStringList StoredValues(const RecordTexts& t) {
             t.vip,
             StoredDate(t.apptYear, t.apptMonth, t.apptDay),
             t.satisfaction};
+}
+
+QStringList StoredRowValues(const QStringList& cells) {
+    using namespace CustomerTable;
+    const auto cell = [&cells](int column) { return cells.value(column); };
+    const auto wedding = SplitDateText(cell(COL_WEDDING));
+    const auto shoot = SplitDateText(cell(COL_SHOOT));
+    const auto birthday = SplitDateText(cell(COL_BIRTHDAY));
+    const auto appointment = SplitDateText(cell(COL_APPOINTMENT));
+    RecordTexts t;
+    t.groomName = cell(COL_GROOM);
+    t.brideName = cell(COL_BRIDE);
+    t.phone = cell(COL_PHONE);
+    t.address = cell(COL_ADDRESS);
+    t.weddingYear = wedding[0];
+    t.weddingMonth = wedding[1];
+    t.weddingDay = wedding[2];
+    t.shootYear = shoot[0];
+    t.shootMonth = shoot[1];
+    t.shootDay = shoot[2];
+    t.receptionist = cell(COL_RECEPTIONIST);
+    t.birthMonth = birthday[0];
+    t.birthDay = birthday[1];
+    t.packagePrice = cell(COL_PACKAGE_PRICE);
+    t.package = cell(COL_PACKAGE);
+    t.packageContent = cell(COL_PACKAGE_CONTENT);
+    t.totalSpending = cell(COL_TOTAL_SPENDING);
+    t.vip = cell(COL_VIP);
+    t.apptYear = appointment[0];
+    t.apptMonth = appointment[1];
+    t.apptDay = appointment[2];
+    t.satisfaction = cell(COL_SATISFACTION);
+    return StoredValues(t);
+}
+
+bool RowShowsStored(const QStringList& cells, const QStringList& stored) {
+    using namespace CustomerTable;
+    if (cells == stored)
+        return true;
+    const QStringList saved = StoredRowValues(cells);
+    for (int column = 0, value = 0; column < COLUMN_COUNT; ++column) {
+        if (column == COL_ID)
+            continue;
+        const QString& text = stored.value(column);
+        if (cells.value(column) != text && saved[value] != text)
+            return false;
+        ++value;
+    }
+    return true;
 }
 
 QString StoredText(const QString& text) {
