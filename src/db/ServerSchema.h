@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The five tables of a customer database on a PostgreSQL server, with the same columns, defaults
+// and NOT NULL as the file's, and what a server adds for several desks.
+namespace ServerSchema {
+
+// A key of the tables that have none in the file (admin, 系统设置), so each row can be written by
+// its key; no statement of the program names it.
+inline const QString kRowIdColumn = QStringLiteral("_rowid");
+// 列表's count of changes of a record: 1 when stored, raised by every update, so a save can tell
+// that another desk changed the record meanwhile.
+inline const QString kVersionColumn = QStringLiteral("_version");
+// Every insert, update and delete of a record is announced on this channel as
+// "<insert|update|delete> <编号> <application_name of the writer>".
+inline const QString kRecordsChannel = QStringLiteral("lumestra_records");
+
+// Makes the tables, the date functions cdate(text) and monthday(text) (the file engine's, answer
+// for answer) and the announcing trigger in an empty database.
+QString CreateScript();
+
+// Moves each table's key numbering past its largest key: after rows were stored with their keys
+// given (an import), the next new row gets a number of its own.
+QString ResetKeysScript();
+
+} // namespace ServerSchema
