@@ -53,7 +53,7 @@ CConflictDlg::CConflictDlg(const QStringList& captions, const QStringList& their
             auto* radio = new QRadioButton(text, fields);
             radio->setObjectName(name + captions[i]);
             group->addButton(radio, choice);
-            grid->addWidget(radio, line, 1 + choice, Qt::AlignTop);
+            grid->addWidget(radio, line, 1 + choice, Qt::AlignLeft | Qt::AlignTop);
         }
         group->button(kOwn)->setChecked(true);
     }

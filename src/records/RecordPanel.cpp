@@ -303,7 +303,8 @@ void CRecordPanel::TakeStoredRecord(int row) {
         return;
     const QString id = m_pList->GetItemText(row, COL_ID);
     QStringList stored;
-    if (!m_pDb->OpenRecordset(kIdQuery, {id}) || m_pDb->GetRecordCount() < 1 || !ReadListTexts(*m_pDb, stored))
+    if (!m_pDb->OpenRecordset(kIdQuery, {id}) || m_pDb->GetRecordCount() < 1 ||
+        !ReadListTexts(*m_pDb, stored))
         return;
     m_version = m_pDb->GetRecordVersion();
     QStringList cells;

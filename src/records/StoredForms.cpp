@@ -32,32 +32,28 @@ QStringList StoredValues(const RecordTexts& t) {
 QStringList StoredRowValues(const QStringList& cells) {
     using namespace CustomerTable;
     const auto cell = [&cells](int column) { return cells.value(column); };
-    const auto wedding = SplitDateText(cell(COL_WEDDING));
-    const auto shoot = SplitDateText(cell(COL_SHOOT));
-    const auto birthday = SplitDateText(cell(COL_BIRTHDAY));
-    const auto appointment = SplitDateText(cell(COL_APPOINTMENT));
+    const auto date = [&cell](int column, QString& year, QString& month, QString& day) {
+        const auto parts = SplitDateText(cell(column));
+        year = parts[0];
+        month = parts[1];
+        day = parts[2];
+    };
     RecordTexts t;
+    QString none; // a birthday has two parts
     t.groomName = cell(COL_GROOM);
     t.brideName = cell(COL_BRIDE);
     t.phone = cell(COL_PHONE);
     t.address = cell(COL_ADDRESS);
-    t.weddingYear = wedding[0];
-    t.weddingMonth = wedding[1];
-    t.weddingDay = wedding[2];
-    t.shootYear = shoot[0];
-    t.shootMonth = shoot[1];
-    t.shootDay = shoot[2];
+    date(COL_WEDDING, t.weddingYear, t.weddingMonth, t.weddingDay);
+    date(COL_SHOOT, t.shootYear, t.shootMonth, t.shootDay);
     t.receptionist = cell(COL_RECEPTIONIST);
-    t.birthMonth = birthday[0];
-    t.birthDay = birthday[1];
+    date(COL_BIRTHDAY, t.birthMonth, t.birthDay, none);
     t.packagePrice = cell(COL_PACKAGE_PRICE);
     t.package = cell(COL_PACKAGE);
     t.packageContent = cell(COL_PACKAGE_CONTENT);
     t.totalSpending = cell(COL_TOTAL_SPENDING);
     t.vip = cell(COL_VIP);
-    t.apptYear = appointment[0];
-    t.apptMonth = appointment[1];
-    t.apptDay = appointment[2];
+    date(COL_APPOINTMENT, t.apptYear, t.apptMonth, t.apptDay);
     t.satisfaction = cell(COL_SATISFACTION);
     return StoredValues(t);
 }
