@@ -5,6 +5,7 @@
 #include "app/HelpLauncher.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
+#include "app/OtherDesksFollower.h"
 #include "app/StartDlg.h"
 #include "common/DialogUnits.h"
 #include "common/MessageService.h"
@@ -112,6 +113,7 @@ void CMainDlg::CreateControls() {
     ApplyTemplateLayout();
     m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
+    m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
     const QSize minimumClient =
         MinimumClientSize(m_recordPanel->minimumSizeHint().expandedTo(m_findPanel->minimumSizeHint()),
                           m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
@@ -186,6 +188,7 @@ bool CMainDlg::OnInitDialog() {
     OpenMainDatabase();
     m_search->Rebuild();
     FillList();
+    m_follower->Start();
     m_autoBackup->Start();
     setWindowState(windowState() | Qt::WindowMaximized);
     // One full repaint once the maximised window has settled; it also lays out the controls for
@@ -231,6 +234,8 @@ void CMainDlg::DeleteSelectedRecords() {
     if (!MessageService::Confirm(this, "是否删除选定记录?", "确认删除"))
         return;
     m_recordPanel->EnsureConnection();
+    if (!m_follower->ConfirmDelete())
+        return;
     const QStringList ids = m_list->KeepSelection().ids;
     CListFillDlg remove(CListFillDlg::LISTFILL_DELETE, &m_db, m_list, this);
     remove.DoModal();
@@ -432,6 +437,8 @@ void CMainDlg::showEvent(QShowEvent* event) {
 void CMainDlg::reject() {
     if (!MessageService::Confirm(this, "是否真想退出？", "消息"))
         return;
+    if (m_follower)
+        m_follower->Stop();
     DestroyPanels();
     done(QDialog::Rejected);
     m_autoBackup->BackUpAtEnd();

@@ -12,6 +12,7 @@ class CRecordPanel;
 class CSearchBox;
 class CustomerSearch;
 class HelpLauncher;
+class OtherDesksFollower;
 class QLabel;
 class QMenuBar;
 class QTabWidget;
@@ -77,6 +78,7 @@ class CMainDlg : public QDialog {
     int SortAscending() const { return m_sortAscending; }
     bool LayoutReady() const { return m_layoutReady != 0; }
     AutoBackup* AutomaticBackups() const { return m_autoBackup; }
+    OtherDesksFollower* Follower() const { return m_follower; }
 
   signals:
     // The start picture is on the screen; the controls are built right after this.
@@ -128,5 +130,6 @@ class CMainDlg : public QDialog {
     QMenuBar* m_menuBar = nullptr;
     CustomerSearch* m_search = nullptr; // the search index, kept current by every write
     CSearchBox* m_searchBox = nullptr;
+    OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
     AutoBackup* m_autoBackup;
 };

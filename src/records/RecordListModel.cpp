@@ -3,7 +3,9 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -65,6 +67,13 @@ void RecordListModel::SetText(int row, int column, const QString& text) {
     emit dataChanged(index(row, column), index(row, column));
 }
 
+void RecordListModel::SetRowTexts(int row, const QStringList& texts) {
+    if (row < 0 || row >= rowCount())
+        return;
+    m_rows[size_t(row)] = MakeRow(texts, Marks(row));
+    RowsChanged(row, row);
+}
+
 void RecordListModel::InsertTop(const QStringList& texts, quint16 marks) {
     if (m_batchDepth > 0) {
         m_rows.push_front(MakeRow(texts, marks));
@@ -85,6 +94,25 @@ void RecordListModel::RemoveRow(int row) {
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
+}
+
+// From the last row up, so the rows still to remove keep their numbers.
+void RecordListModel::RemoveRows(QList<int> rows) {
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (qsizetype i = 0; i < rows.size();) {
+        const int last = rows[i];
+        qsizetype next = i + 1;
+        while (next < rows.size() && rows[next] == rows[next - 1] - 1)
+            ++next;
+        const int first = rows[next - 1];
+        i = next;
+        if (first < 0 || last >= rowCount())
+            continue;
+        beginRemoveRows({}, first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+    }
 }
 
 void RecordListModel::Clear() {

@@ -25,10 +25,14 @@ class RecordListModel : public QAbstractTableModel {
 
     QString Text(int row, int column) const;
     void SetText(int row, int column, const QString& text);
+    // All sixteen texts of a row at once, its marks kept.
+    void SetRowTexts(int row, const QStringList& texts);
     // `marks`: bit c set shows column c marked (a search found its words there).
     void InsertTop(const QStringList& texts, quint16 marks = 0);
     quint16 Marks(int row) const;
     void RemoveRow(int row);
+    // Removes these rows (in any order), a run of neighbouring rows at a time.
+    void RemoveRows(QList<int> rows);
     void Clear();
     // Swaps two rows without telling the views, so that many exchanges cost one RowsChanged.
     void ExchangeRows(int a, int b);

@@ -10,8 +10,11 @@
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "records/ChoiceCombo.h"
+#include "records/ConflictDlg.h"
 #include "records/DatePartEdit.h"
 #include "records/RecordList.h"
+#include "records/RecordListModel.h"
+#include "records/RecordListSync.h"
 #include "records/StoredForms.h"
 
 #include <QCheckBox>
@@ -257,6 +260,11 @@ void CRecordPanel::ShowSelectedRecord() {
     }
     EnableFields(m_checkAllowEdit->isChecked());
     const int row = m_pList->GetSelectionMark();
+    TakeStoredRecord(row);
+    ShowRow(row);
+}
+
+void CRecordPanel::ShowRow(int row) {
     const auto cell = [this, row](int column) { return m_pList->GetItemText(row, column); };
     const auto showDate = [](const QString& text, QLineEdit* year, QLineEdit* month, QLineEdit* day) {
         const auto parts = StoredForms::SplitDateText(text);
@@ -286,6 +294,45 @@ void CRecordPanel::ShowSelectedRecord() {
     SelectEntry(m_comboSatisfaction, cell(COL_SATISFACTION), false);
     m_loading = 0;
     update();
+}
+
+void CRecordPanel::TakeStoredRecord(int row) {
+    m_version = 0;
+    // The file of a single desk changes only through this editor: its rows are always current.
+    if (!m_pDb->ServerMode() || EnsureConnection() != 1)
+        return;
+    const QString id = m_pList->GetItemText(row, COL_ID);
+    QStringList stored;
+    if (!m_pDb->OpenRecordset(kIdQuery, {id}) || m_pDb->GetRecordCount() < 1 ||
+        !ReadListTexts(*m_pDb, stored))
+        return;
+    m_version = m_pDb->GetRecordVersion();
+    QStringList cells;
+    for (int c = 0; c < COLUMN_COUNT; ++c)
+        cells.append(m_pList->GetItemText(row, c));
+    if (StoredForms::RowShowsStored(cells, stored))
+        return;
+    m_pList->Model()->SetRowTexts(row, stored);
+    emit RecordStored(id);
+}
+
+void CRecordPanel::ReloadRecord(const QStringList& ids) {
+    if (m_dirty || !ids.contains(RecordOnShow()))
+        return;
+    const int row = RowOnShow();
+    if (row < 0)
+        return;
+    TakeStoredRecord(row);
+    ShowRow(row);
+}
+
+void CRecordPanel::RecordsGone(const QStringList& ids) {
+    if (ids.contains(RecordOnShow()))
+        EnableFields(false);
+}
+
+QString CRecordPanel::RecordOnShow() const {
+    return m_editRecordId->text();
 }
 
 // Selects the entry the search rule finds for `text`; a receptionist or package that is not in
@@ -370,7 +417,9 @@ void CRecordPanel::OnChoice(QComboBox* combo, int column) {
 // Writes the record on show to its row of 列表 (main and mirror) when it has changes. Whatever
 // keeps the write from happening (no connection, an engine error) leaves the record marked
 // changed, so the next leave of a field tries again; a record that is no longer in the table
-// is not written and not brought back.
+// is not written and not brought back. A write is made against the version the editor read:
+// when another desk stored the record meanwhile (found on reading it, or by the write itself
+// in a race), the user decides and the decision is written against the version just read.
 void CRecordPanel::SaveRecord() {
     // A message shown during a save takes the focus and so leaves a field again: that must not
     // start a second save of the same change.
@@ -379,13 +428,63 @@ void CRecordPanel::SaveRecord() {
     const QScopedValueRollback<bool> saving(m_saving, true);
     if (EnsureConnection() != 1)
         return;
-    if (!m_pDb->OpenRecordset(kIdQuery, {m_editRecordId->text()}))
-        return;
-    if (m_pDb->GetRecordCount() >= 1 &&
-        !m_pDb->UpdateRecord(CustomerTable::StoredColumnNames(), StoredForms::StoredValues(ControlTexts())))
-        return;
+    QStringList values = StoredForms::StoredValues(ControlTexts());
+    bool decided = false;
+    for (;;) {
+        if (!m_pDb->OpenRecordset(kIdQuery, {m_editRecordId->text()}))
+            return;
+        if (m_pDb->GetRecordCount() < 1)
+            break;
+        if (m_pDb->GetRecordVersion() != m_version) {
+            const Resolution resolution = ResolveConflict(values);
+            if (resolution == Resolution::Failed)
+                return;
+            m_version = m_pDb->GetRecordVersion();
+            decided = true;
+            if (resolution == Resolution::Taken)
+                break;
+        }
+        if (m_pDb->UpdateRecord(CustomerTable::StoredColumnNames(), values)) {
+            m_version = m_pDb->GetRecordVersion();
+            break;
+        }
+        if (!m_pDb->UpdateConflict())
+            return;
+    }
+    if (decided && m_pDb->GetRecordCount() >= 1)
+        ShowStoredRow();
     m_dirty = 0;
     emit RecordStored(m_editRecordId->text());
+}
+
+CRecordPanel::Resolution CRecordPanel::ResolveConflict(QStringList& values) {
+    QStringList stored;
+    for (const QString& column : CustomerTable::StoredColumnNames()) {
+        QString text;
+        if (!m_pDb->GetFieldText(column, text))
+            return Resolution::Failed;
+        stored.append(text);
+    }
+    if (stored == values)
+        return Resolution::Taken;
+    QStringList captions;
+    for (int c = 0; c < COLUMN_COUNT; ++c)
+        if (c != COL_ID)
+            captions.append(m_pList->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    CConflictDlg conflict(captions, stored, values, this);
+    if (conflict.exec() == CConflictDlg::TakeTheirs)
+        return Resolution::Taken;
+    values = conflict.ChosenValues();
+    return Resolution::Write;
+}
+
+void CRecordPanel::ShowStoredRow() {
+    QStringList texts;
+    const int row = RowOnShow();
+    if (row < 0 || !ReadListTexts(*m_pDb, texts))
+        return;
+    m_pList->Model()->SetRowTexts(row, texts);
+    ShowRow(row);
 }
 
 StoredForms::RecordTexts CRecordPanel::ControlTexts() const {

@@ -36,8 +36,18 @@ class CRecordPanel : public QWidget {
     int EnsureConnection();
     // Adds a new record to 列表, puts it at the top of the list, selects it and opens it for typing.
     void InsertRecord();
-    // Writes the record on show to 列表 when it has changes not yet written.
+    // Writes the record on show to 列表 when it has changes not yet written. Where other desks
+    // share the data and one of them stored the record since the editor read it, the user
+    // chooses field by field between the two (CConflictDlg) before anything is written.
     void SaveRecord();
+    // When the editor shows one of these records and has no unsaved change, it shows the record
+    // as its list row holds it now (other desks changed it) and reads its version again.
+    void ReloadRecord(const QStringList& ids);
+    // When the editor shows one of these records (another desk deleted them), its fields are
+    // disabled: nothing is left to edit.
+    void RecordsGone(const QStringList& ids);
+    // The 编号 of the record the fields show.
+    QString RecordOnShow() const;
 
     // 1 while the record on show has changes not yet written to 列表.
     int Dirty() const { return m_dirty; }
@@ -46,7 +56,8 @@ class CRecordPanel : public QWidget {
     QSize minimumSizeHint() const override;
 
   signals:
-    // A record was written to 列表 (a save or an insert), or found gone when it was to be saved.
+    // A record was written to 列表 (a save or an insert), found gone when it was to be saved, or
+    // found changed by another desk.
     void RecordStored(const QString& id);
 
   protected:
@@ -66,12 +77,26 @@ class CRecordPanel : public QWidget {
     void SelectEntry(QComboBox* combo, const QString& text, bool insertMissing);
     int LoadChoices(QComboBox* combo, const QString& statement, const QString& field);
     int RowOnShow() const;
+    // Fills the fields from list row `row`.
+    void ShowRow(int row);
+    // Where other desks share the data: reads the stored record of list row `row` and its
+    // version; a row that no longer shows what is stored takes the stored texts.
+    void TakeStoredRecord(int row);
+    enum class Resolution { Write, Taken, Failed };
+    // Another desk stored the record (the current row of the result set) since the editor read
+    // it: the user chooses per field between the stored values and `values`, which then hold the
+    // choice. Taken when nothing is left to write.
+    Resolution ResolveConflict(QStringList& values);
+    // The list row and the fields show the current row of the result set.
+    void ShowStoredRow();
     StoredForms::RecordTexts ControlTexts() const;
     int ReadFirstText(const QString& statement, const QString& field, QString& text);
 
     CRecordList* m_pList;
     CAccessDb* m_pDb;
     int m_dirty = 0;
+    // The version of the record on show as the editor read it (0 where the engine keeps none).
+    qint64 m_version = 0;
     int m_loading = 0;
     bool m_saving = false;
     DialogUnits m_units;

@@ -1,5 +1,7 @@
 #include "records/StoredForms.h"
 
+#include "db/CustomerTable.h"
+
 namespace StoredForms {
 namespace {
 
@@ -25,6 +27,51 @@ QStringList StoredValues(const RecordTexts& t) {
             t.vip,
             StoredDate(t.apptYear, t.apptMonth, t.apptDay),
             t.satisfaction};
+}
+
+QStringList StoredRowValues(const QStringList& cells) {
+    using namespace CustomerTable;
+    const auto cell = [&cells](int column) { return cells.value(column); };
+    const auto date = [&cell](int column, QString& year, QString& month, QString& day) {
+        const auto parts = SplitDateText(cell(column));
+        year = parts[0];
+        month = parts[1];
+        day = parts[2];
+    };
+    RecordTexts t;
+    QString none; // a birthday has two parts
+    t.groomName = cell(COL_GROOM);
+    t.brideName = cell(COL_BRIDE);
+    t.phone = cell(COL_PHONE);
+    t.address = cell(COL_ADDRESS);
+    date(COL_WEDDING, t.weddingYear, t.weddingMonth, t.weddingDay);
+    date(COL_SHOOT, t.shootYear, t.shootMonth, t.shootDay);
+    t.receptionist = cell(COL_RECEPTIONIST);
+    date(COL_BIRTHDAY, t.birthMonth, t.birthDay, none);
+    t.packagePrice = cell(COL_PACKAGE_PRICE);
+    t.package = cell(COL_PACKAGE);
+    t.packageContent = cell(COL_PACKAGE_CONTENT);
+    t.totalSpending = cell(COL_TOTAL_SPENDING);
+    t.vip = cell(COL_VIP);
+    date(COL_APPOINTMENT, t.apptYear, t.apptMonth, t.apptDay);
+    t.satisfaction = cell(COL_SATISFACTION);
+    return StoredValues(t);
+}
+
+bool RowShowsStored(const QStringList& cells, const QStringList& stored) {
+    using namespace CustomerTable;
+    if (cells == stored)
+        return true;
+    const QStringList saved = StoredRowValues(cells);
+    for (int column = 0, value = 0; column < COLUMN_COUNT; ++column) {
+        if (column == COL_ID)
+            continue;
+        const QString& text = stored.value(column);
+        if (cells.value(column) != text && saved[value] != text)
+            return false;
+        ++value;
+    }
+    return true;
 }
 
 QString StoredText(const QString& text) {

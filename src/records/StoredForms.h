@@ -25,6 +25,14 @@ struct RecordTexts {
 // The values of CustomerTable::StoredColumnNames() in stored form, in the same order.
 QStringList StoredValues(const RecordTexts& texts);
 
+// What a save of the list row `cells` (the sixteen texts in list order) stores, in the order of
+// the stored columns: so a row typed into and saved and the stored record compare equal although
+// the row shows an empty date part where the record holds "00".
+QStringList StoredRowValues(const QStringList& cells);
+// Whether the list row `cells` shows the record as `stored` holds it (both sixteen texts in list
+// order): each cell shows the stored text itself or what a save of the row would store.
+bool RowShowsStored(const QStringList& cells, const QStringList& stored);
+
 // "-" for an empty text.
 QString StoredText(const QString& text);
 // "0" for an empty number.

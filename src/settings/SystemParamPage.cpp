@@ -24,6 +24,7 @@ namespace {
 const QString kFolderColumn = "同步数据库path";
 const QString kLabelsPerRowColumn = "每行打印条数";
 const QString kNotSaved = "未保存设置";
+const QString kServerKeepsData = "数据保存在服务器上，无需同步数据库";
 constexpr int kFolderMaxBytes = 249;
 
 // A group box holding one label and one control in a row.
@@ -115,15 +116,23 @@ void CSystemParamPage::ShowAutoBackupSettings() {
 }
 
 void CSystemParamPage::OnInitDialog() {
-    if (EnsureConnection() != 1 || m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 ||
-        m_pDb->GetRecordCount() <= 0)
+    if (EnsureConnection() != 1)
+        return;
+    if (m_pDb->ServerMode()) {
+        // The server keeps the data for every desk: there is no file of this desk to mirror.
+        m_editFolder->setEnabled(false);
+        m_editFolder->setPlaceholderText(kServerKeepsData);
+    }
+    if (m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 || m_pDb->GetRecordCount() <= 0)
         return;
     QString folder;
     QString labelsPerRow;
     if (m_pDb->GetFieldText(kFolderColumn, folder) != 1)
         return;
-    SetTextWhole(m_editFolder, folder);
-    m_mirrorFilePath = folder + DataFiles::kMirrorFileName;
+    if (!m_pDb->ServerMode()) {
+        SetTextWhole(m_editFolder, folder);
+        m_mirrorFilePath = folder + DataFiles::kMirrorFileName;
+    }
     if (m_pDb->GetFieldText(kLabelsPerRowColumn, labelsPerRow) != 1)
         return;
     QStringList items;
@@ -139,6 +148,10 @@ int CSystemParamPage::EnsureConnection() {
 // The setting is stored only once the new mirror is whole and the connection writes to it, so
 // the 系统设置 row of both files names the new folder.
 void CSystemParamPage::OnSave() {
+    if (m_pDb->ServerMode()) {
+        SaveWithoutMirror();
+        return;
+    }
     const QString text = m_editFolder->text();
     if (text.isEmpty()) {
         Inform("同步数据库路径不能为空！", ProgramInfo::ProgramName());
@@ -158,6 +171,17 @@ void CSystemParamPage::OnSave() {
     if (!SameFile(m_mirrorFilePath, mirrorPath))
         QFile::remove(m_mirrorFilePath);
     m_mirrorFilePath = mirrorPath;
+    SettingsStored();
+}
+
+// On a server the stored folder stays as it is: only the labels per row and the automatic
+// backups are saved.
+void CSystemParamPage::SaveWithoutMirror() {
+    if (StoreSettings({}) == 1)
+        SettingsStored();
+}
+
+void CSystemParamPage::SettingsStored() {
     *m_pChanged = 1;
     if (!StoreAutoBackupSettings()) {
         Inform("自动备份设置未能保存！", kNotSaved);
@@ -195,14 +219,18 @@ int CSystemParamPage::StoreSettings(const QString& folder) {
     if (EnsureConnection() != 1 || m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 ||
         m_pDb->GetRecordCount() <= 0)
         return 0;
-    QStringList names{kFolderColumn};
-    QStringList values{folder};
+    QStringList names;
+    QStringList values;
+    if (!folder.isEmpty()) {
+        names.append(kFolderColumn);
+        values.append(folder);
+    }
     // With no item chosen (a stored value the box does not offer) the stored value stays.
     if (m_comboLabelsPerRow->currentIndex() >= 0) {
         names.append(kLabelsPerRowColumn);
         values.append(m_comboLabelsPerRow->currentText());
     }
-    return m_pDb->UpdateRecord(names, values);
+    return names.isEmpty() ? 1 : m_pDb->UpdateRecord(names, values);
 }
 
 bool CSystemParamPage::StoreAutoBackupSettings() {

@@ -11,7 +11,8 @@ class QPushButton;
 
 // The settings page of the one 系统设置 row: the folder of the mirror database and the address
 // labels printed per row. Saving a folder copies the customer database there as the new mirror
-// at once and moves the connection over to it, so every later write reaches it. The page also
+// at once and moves the connection over to it, so every later write reaches it. On a server,
+// which keeps the data of every desk, there is no mirror: the folder field says so and is off. The page also
 // sets up the automatic backups (on or off, their folder and a second one), which are kept
 // outside the database.
 class CSystemParamPage : public QWidget {
@@ -31,9 +32,13 @@ class CSystemParamPage : public QWidget {
     bool CreateMirror(const QString& mirrorPath);
     // Reopens the connection with `mirrorPath` as its mirror (none when empty).
     int AttachMirror(const QString& mirrorPath);
-    // Writes the folder, and the labels per row when an item is chosen, into the first row.
+    // Writes the folder (unless empty), and the labels per row when an item is chosen, into the
+    // first row.
     int StoreSettings(const QString& folder);
     bool StoreAutoBackupSettings();
+    void SaveWithoutMirror();
+    // The settings are in the database: the automatic backups' follow and the user is told.
+    void SettingsStored();
     void Inform(const QString& text, const QString& caption);
 
     int* m_pChanged;

@@ -10,6 +10,7 @@
 #include "db/CustomerTable.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
+#include "records/RecordListSync.h"
 #include "records/RecordPanel.h"
 #include "records/StoredForms.h"
 #include "support/TestDatabase.h"
@@ -79,6 +80,34 @@ inline Message EngineError() {
     return {"数据库操作失败!", ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
 }
 
+// The sixteen texts of a list row.
+inline QStringList RowTexts(const CRecordList& list, int row) {
+    QStringList texts;
+    for (int c = 0; c < CustomerTable::COLUMN_COUNT; ++c)
+        texts.append(list.GetItemText(row, c));
+    return texts;
+}
+
+// The editor on `access` under its list in `window` (as in the main window), the list filled from
+// 列表 (the highest 编号 at the top), the window shown and active, the list focused.
+inline void ShowEditorUnderList(CAccessDb& access, QDialog& window, CRecordList*& list,
+                                CRecordPanel*& panel) {
+    list = new CRecordList(&window);
+    panel = new CRecordPanel(list, &access, &window);
+    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
+    for (int row = access.GetRecordCount(); row > 0; --row, access.MoveNext()) {
+        QStringList texts;
+        ASSERT_TRUE(ReadListTexts(access, texts));
+        list->InsertTopItem(texts);
+    }
+    list->setGeometry(0, 0, 900, 150);
+    panel->move(0, 160);
+    window.resize(panel->width() + 20, 170 + panel->height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus();
+}
+
 // The record editor with the record list above it in a dialog (as in the main window), on a real
 // encrypted database with its mirror attached.
 class RecordPanelTest : public ::testing::Test {
@@ -93,24 +122,7 @@ class RecordPanelTest : public ::testing::Test {
         db.CopyToMirror();
         access.SetMirrorPath(db.MirrorPath());
         ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
-        list = new CRecordList(&window);
-        panel = new CRecordPanel(list, &access, &window);
-        ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
-        for (int row = access.GetRecordCount(); row > 0; --row, access.MoveNext()) {
-            QStringList texts;
-            for (const QString& column : CustomerTable::ColumnNames()) {
-                QString text;
-                ASSERT_EQ(access.GetFieldText(column, text), 1);
-                texts.append(text);
-            }
-            list->InsertTopItem(texts);
-        }
-        list->setGeometry(0, 0, 900, 150);
-        panel->move(0, 160);
-        window.resize(panel->width() + 20, 170 + panel->height());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        list->setFocus();
+        ShowEditorUnderList(access, window, list, panel);
     }
 
     template <typename T> T* Child(const char* name) {
@@ -158,12 +170,7 @@ class RecordPanelTest : public ::testing::Test {
     QStringList Ids(const QString& path) {
         return db.Column(path, "SELECT * FROM 列表 ORDER BY 编号", "编号");
     }
-    QStringList ListRow(int row) {
-        QStringList texts;
-        for (int c = 0; c < 16; ++c)
-            texts.append(list->GetItemText(row, c));
-        return texts;
-    }
+    QStringList ListRow(int row) { return RowTexts(*list, row); }
 
     TestDatabase db;
     MessageRecorder messages;

@@ -107,6 +107,56 @@ TEST(NewRecordCellText, ShowsTheStoredDashEmptyInTheTextColumnsOnly) {
     EXPECT_EQ(NewRecordCellText(4, "00-00-00"), "00-00-00");
 }
 
+// A list row (sixteen texts in list order) and a stored record compared: the row shows the record
+// when each cell holds the stored text or what a save of the row stores.
+struct ShowsStoredCase {
+    const char* name;
+    QStringList row;
+    QStringList stored;
+    bool shows;
+};
+
+void PrintTo(const ShowsStoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const QStringList kStoredRow = {"张三",   "李四", "13800",    "北京路1号", "2005-00-00", "00-00-00",
+                                "王小姐", "3-15", "2999",     "经典套系",  "-",          "7",
+                                "0",      "VIP",  "2006-1-2", "好"};
+
+QStringList WithCell(QStringList row, int column, const QString& text) {
+    row[column] = text;
+    return row;
+}
+
+class RowAgainstStored : public ::testing::TestWithParam<ShowsStoredCase> {};
+
+TEST_P(RowAgainstStored, ShowsTheRecordOrNot) {
+    EXPECT_EQ(RowShowsStored(GetParam().row, GetParam().stored), GetParam().shows);
+}
+
+using namespace CustomerTable;
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowAgainstStored,
+    ::testing::Values(
+        ShowsStoredCase{"SameTexts", kStoredRow, kStoredRow, true},
+        // A date typed as a year alone and saved: the row shows "2005--", the record holds "2005-00-00".
+        ShowsStoredCase{"TypedDateSaved", WithCell(kStoredRow, COL_WEDDING, "2005--"), kStoredRow, true},
+        // A new record's stored "-" shows as an empty cell.
+        ShowsStoredCase{"NewRecordsEmptyText", WithCell(kStoredRow, COL_PACKAGE_CONTENT, ""), kStoredRow,
+                        true},
+        ShowsStoredCase{"EmptyNumberSavedAsZero", WithCell(kStoredRow, COL_TOTAL_SPENDING, ""), kStoredRow,
+                        true},
+        ShowsStoredCase{"AnotherName", kStoredRow, WithCell(kStoredRow, COL_GROOM, "赵六"), false},
+        ShowsStoredCase{"AnotherDate", WithCell(kStoredRow, COL_WEDDING, "2005--"),
+                        WithCell(kStoredRow, COL_WEDDING, "2005-10-00"), false},
+        ShowsStoredCase{"AnotherChoice", kStoredRow, WithCell(kStoredRow, COL_VIP, "非贵宾"), false},
+        // A stored text the editor never writes is still current when the row shows it as it is.
+        ShowsStoredCase{"OddStoredDateShownAsItIs",
+                        WithCell(WithCell(kStoredRow, COL_SHOOT, "-"), COL_WEDDING, "2005--"),
+                        WithCell(kStoredRow, COL_SHOOT, "-"), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SearchCase {
     const char* name;
     QStringList entries;

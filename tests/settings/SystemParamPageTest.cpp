@@ -1,4 +1,5 @@
 #include "settings/SystemParamPage.h"
+#include "SystemParamPageFixture.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
@@ -40,7 +41,7 @@ QStringList FilesIn(const QString& folder) {
 
 // The page on a database of three records with its mirror attached, as the settings dialog
 // finds the connection after the main window's start.
-class SystemParamPageTest : public ::testing::Test {
+class SystemParamPageTest : public ::testing::Test, protected ShownSystemParamPage {
   protected:
     SystemParamPageTest() {
         for (const char* groom : {"甲", "乙", "丙"})
@@ -57,11 +58,7 @@ class SystemParamPageTest : public ::testing::Test {
     }
     void Open(const QString& mirrorPath) {
         connection.SetMirrorPath(mirrorPath);
-        page = std::make_unique<CSystemParamPage>(&changed, &connection);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        folder = page->findChild<QLineEdit*>("m_editFolder");
-        labelsPerRow = page->findChild<QComboBox*>("m_comboLabelsPerRow");
+        ShowPage(connection);
     }
     void Open() {
         db.CopyToMirror();
@@ -85,10 +82,6 @@ class SystemParamPageTest : public ::testing::Test {
     TestDatabase db;
     MessageRecorder messages;
     CAccessDb connection;
-    int changed = 0;
-    std::unique_ptr<CSystemParamPage> page;
-    QLineEdit* folder = nullptr;
-    QComboBox* labelsPerRow = nullptr;
 };
 
 // The automatic backups' switch and folders show on the page and are saved with the rest, beside the
