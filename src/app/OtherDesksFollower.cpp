@@ -74,7 +74,8 @@ void OtherDesksFollower::Take(const QList<RecordChange>& changes) {
 void OtherDesksFollower::ApplyPending() {
     if (!m_panel || (m_pending.isEmpty() && !m_refreshWanted))
         return;
-    if (QApplication::activeModalWidget()) {
+    // Changes wait while a dialog over the window is open; the main window itself runs modally.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != parent()) {
         m_modalWait.start();
         return;
     }

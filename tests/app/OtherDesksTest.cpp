@@ -38,6 +38,8 @@ class OtherDesksTest : public ServerDesksTest {
         OpenDesk(deskB, "deskB");
         window.CreateControls();
         window.FillList();
+        // Modal, as the program runs it.
+        window.setWindowModality(Qt::ApplicationModal);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Follower()->Start();
