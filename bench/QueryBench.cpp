@@ -11,6 +11,7 @@
 // (set to 0). Ratios are of the medians of the repetitions, which run interleaved.
 
 #include "BenchDatabase.h"
+#include "ReadFields.h"
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
@@ -70,16 +71,6 @@ QString PlainCopyPath() {
 
 QueryStatement AddressSearch(const QString& keyword) {
     return QueryRules::Search({{CustomerTable::COL_ADDRESS, Comparison::Contains, keyword}}, std::nullopt);
-}
-
-// Reads all sixteen fields of every row of the open result set; returns the rows read.
-int ReadAllFields(CAccessDb& access) {
-    QString text;
-    const int rows = access.GetRecordCount();
-    for (int i = 0; i < rows; ++i, access.MoveNext())
-        for (const QString& column : CustomerTable::ColumnNames())
-            access.GetFieldText(column, text);
-    return rows;
 }
 
 // Searches `keyword` through CAccessDb and reads every row, after one search for 天河区.

@@ -11,6 +11,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
+#include "ReadFields.h"
 #include "db/AccessDb.h"
 #include "db/RecordReader.h"
 #include "records/RecordList.h"
@@ -107,11 +108,7 @@ void LikeThroughAccessDb(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         access.OpenRecordset("SELECT * FROM 列表 WHERE 新郎姓名 LIKE ?", {"%张%"});
-        rows = access.GetRecordCount();
-        QString text;
-        for (int i = 0; i < rows; ++i, access.MoveNext())
-            for (const QString& column : CustomerTable::ColumnNames())
-                access.GetFieldText(column, text);
+        rows = ReadAllFields(access);
     }
     state.counters["rows"] = rows;
 }

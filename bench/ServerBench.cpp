@@ -9,6 +9,7 @@
 // run interleaved.
 
 #include "BenchSupport.h"
+#include "ReadFields.h"
 #include "Seeder.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
@@ -63,11 +64,7 @@ void SearchReadThroughAccessDb(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         access.OpenRecordset(search.sql, search.params);
-        rows = access.GetRecordCount();
-        QString text;
-        for (int i = 0; i < rows; ++i, access.MoveNext())
-            for (const QString& column : CustomerTable::ColumnNames())
-                access.GetFieldText(column, text);
+        rows = ReadAllFields(access);
     }
     state.counters["rows"] = rows;
 }

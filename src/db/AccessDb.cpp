@@ -3,7 +3,6 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/CustomerTable.h"
-#include "db/PgConnection.h"
 #include "db/RawKeyCache.h"
 #include "db/ServerChoice.h"
 #include "db/StaticResultSet.h"
@@ -81,8 +80,7 @@ int CAccessDb::Close() {
 }
 
 int CAccessDb::OtherDesks() const {
-    auto* server = dynamic_cast<PgConnection*>(m_connection.get());
-    return server ? server->OtherDesks() : 0;
+    return m_dbOpen ? m_connection->OtherDesks() : 0;
 }
 
 DataTransfer::Outcome CAccessDb::WriteDataFile(const QString& path, const QString& password) {

@@ -55,6 +55,8 @@ class DbConnection {
 
     // Whether another desk can change the data meanwhile (rows then carry versions).
     virtual bool Shared() const = 0;
+    // How many other desks work on the same data; -1 when it cannot be read.
+    virtual int OtherDesks() { return 0; }
 
     const QString& LastError() const { return m_error; }
     // Whether the last failed update found the row changed by another desk.

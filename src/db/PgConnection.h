@@ -41,9 +41,8 @@ class PgConnection : public DbConnection {
                    const QStringList& values, std::int64_t version) override;
     bool Shared() const override { return true; }
 
-    // How many other desks (other programs, told apart by their application name) are connected
-    // to the same database; -1 when it cannot be read.
-    int OtherDesks();
+    // Other programs connected to the same database, told apart by their application name.
+    int OtherDesks() override;
 
     // Asks the server for the announcements of changes to customer records.
     bool Listen();
