@@ -66,6 +66,8 @@ inline const QString kMirrorFolder = QStringLiteral("mirror");
 // Beside the database: written when a run ends with every write in the mirror too (see
 // MirrorMarker).
 inline const QString kMirrorMarkerFileName = QStringLiteral("mirror-in-step");
+// Beside the database while the mirror moves to another folder (see MirrorMove).
+inline const QString kMirrorMoveFileName = QStringLiteral("mirror-moving");
 // The tables every customer database holds.
 inline const QStringList kTables = {CustomerTable::kTable, QStringLiteral("接待小姐"),
                                     QStringLiteral("套系名称"), QStringLiteral("admin"),

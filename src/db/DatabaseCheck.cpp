@@ -32,6 +32,20 @@ bool PassesQuickCheck(const QString& path, const QString& password) {
     return first && QByteArray(first) == "ok" && !check.Step() && !check.Failed();
 }
 
+QList<qint64> TableSummary(const QString& path, const QString& password) {
+    SqlConnection connection;
+    if (!connection.Open(path, password))
+        return {};
+    QList<qint64> summary;
+    for (const QString& table : DataFiles::kTables) {
+        SqlStatement rows(connection.Handle(), "SELECT count(*), coalesce(max(rowid), 0) FROM \"" + table + "\"");
+        if (!rows.Bind({}) || !rows.Step())
+            return {};
+        summary << sqlite3_column_int64(rows.Handle(), 0) << sqlite3_column_int64(rows.Handle(), 1);
+    }
+    return summary;
+}
+
 qint64 RecordCount(const QString& path, const QString& password) {
     SqlConnection connection;
     return connection.Open(path, password) ? RecordCount(connection) : -1;

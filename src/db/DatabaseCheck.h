@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class SqlConnection;
@@ -13,6 +14,10 @@ bool IsProgramDatabase(const QString& path, const QString& password);
 // True when the file opens with the password and the engine's quick check of every page finds
 // nothing wrong.
 bool PassesQuickCheck(const QString& path, const QString& password);
+
+// For every table of the program its number of rows and its largest row key, in a fixed order;
+// empty when the file cannot be read. Two files that hold the same writes give the same.
+QList<qint64> TableSummary(const QString& path, const QString& password);
 
 // The number of customer records in the file, or on an open connection; -1 when it cannot be read.
 qint64 RecordCount(const QString& path, const QString& password);

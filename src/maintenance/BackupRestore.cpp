@@ -7,6 +7,7 @@
 #include "db/DatabaseCheck.h"
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
+#include "maintenance/Leftovers.h"
 #include "maintenance/MirrorRefresh.h"
 #include "maintenance/ServerData.h"
 
@@ -58,6 +59,8 @@ void BackupRestore::OnBackup() {
     const QString chosen = FileChoice::SaveFileName(m_owner, kFilter);
     if (chosen.isEmpty())
         return;
+    // Copies that a killed run left in the folder are full copies of the data.
+    Leftovers::RemoveBackupCopies(QFileInfo(WithBackupEnding(chosen)).absolutePath());
     if (m_db.ServerMode())
         return BackUpServer(WithBackupEnding(chosen));
     switch (

@@ -16,10 +16,55 @@ void SyncFolder(const QString& folder) {
     }
 }
 
+namespace {
+
+// The engine's companion files of a database: a journal or write-ahead log beside a file belongs
+// to that file, and the engine would play it into whatever file next opens under that name.
+const QStringList kCompanionEndings = {"-journal", "-wal", "-shm"};
+
+bool Rename(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Swaps the finished copy in for the target. The target's companions are first renamed aside,
+// next to the copy under the copy's name, so that no instant exists at which the new file has the
+// old file's journal beside it; they are deleted once the copy is in place. A kill in between
+// leaves them under the copy's temporary name, which the next start clears away.
+bool SwapIn(const QString& copyPath, const QString& targetPath) {
+    QStringList aside;
+    bool allAside = true;
+    for (const QString& ending : kCompanionEndings) {
+        const QFileInfo companion(targetPath + ending);
+        if (!companion.exists() && !companion.isSymLink())
+            continue;
+        allAside = Rename(companion.filePath(), copyPath + ending);
+        if (!allAside)
+            break;
+        aside.append(ending);
+    }
+    // rename() swaps the finished file in at once and replaces a link rather than its target.
+    const bool swapped = allAside && Rename(copyPath, targetPath);
+    for (const QString& ending : aside)
+        swapped ? QFile::remove(copyPath + ending) : Rename(copyPath + ending, targetPath + ending);
+    return swapped;
+}
+
+} // namespace
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return a == b || (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath());
+}
+
+QString TemporaryCopyPattern(const QString& targetPath) {
+    const QFileInfo target(targetPath);
+    return target.absolutePath() + "/." + target.fileName() + ".XXXXXX";
+}
+
 FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
                            const CopyCheck& accept) {
     const QFileInfo target(targetPath);
-    QTemporaryFile temp(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    QTemporaryFile temp(TemporaryCopyPattern(targetPath));
     if (targetPath.isEmpty() || !temp.open() ||
         !temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return FileCopyResult::TargetUncreatable;
@@ -28,9 +73,7 @@ FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath,
         return FileCopyResult::SourceUnreadable;
     if (!copy(source, temp) || ::fsync(temp.handle()) != 0 || (accept && !accept(temp.fileName())))
         return FileCopyResult::CopyFailed;
-    // rename() swaps the finished file in at once and replaces a link rather than its target.
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(targetPath).constData()) != 0)
+    if (!SwapIn(temp.fileName(), targetPath))
         return FileCopyResult::CopyFailed;
     temp.setAutoRemove(false);
     SyncFolder(target.absolutePath());

@@ -14,13 +14,20 @@ using FileContentCopy = std::function<bool(QFile& source, QFile& target)>;
 
 // Copies the source file over targetPath without ever rewriting the target in place: `copy`
 // writes into a private (0600) temporary file in the target's folder, which is renamed over the
-// target only after every byte is on the disk. On any failure the target stays as it was and the
+// target only after every byte is on the disk. A journal or write-ahead log left beside the target
+// goes with the old file, never to the new one. On any failure the target stays as it was and the
 // temporary file is removed. A symbolic link at targetPath is replaced, not followed. When given,
 // `accept` looks at the finished temporary file first; its false leaves the target as it was and
 // ends in CopyFailed.
 using CopyCheck = std::function<bool(const QString& copyPath)>;
 FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
                            const CopyCheck& accept = {});
+
+// The name pattern (QTemporaryFile's form) of the temporary copies made for targetPath.
+QString TemporaryCopyPattern(const QString& targetPath);
+
+// Whether two paths name the same file (also through links or another spelling of the folder).
+bool SameFile(const QString& a, const QString& b);
 
 // Makes a finished rename survive a power cut: the folder's entry is written out too.
 void SyncFolder(const QString& folder);

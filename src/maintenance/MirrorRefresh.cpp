@@ -6,6 +6,8 @@
 #include "db/CustomerTable.h"
 #include "db/DatabaseCheck.h"
 #include "maintenance/CopyFileDlg.h"
+#include "maintenance/Leftovers.h"
+#include "maintenance/MirrorMove.h"
 
 #include <QFile>
 
@@ -60,6 +62,7 @@ int MirrorRefresh::RefreshMirror() {
     QString mirrorPath;
     if (m_db.DbOpen() || OpenMainDatabase() == 1)
         ReadMirrorPath(mirrorPath);
+    ClearLeftovers(mainPath, mirrorPath);
     if (MirrorOutOfDate(mainPath, mirrorPath)) {
         if (!mirrorPath.isEmpty() && !DatabaseCheck::PassesQuickCheck(mainPath, DatabasePassword())) {
             // The mirror may hold the last good copy: it is neither replaced nor written to.
@@ -78,13 +81,36 @@ bool MirrorRefresh::MirrorOutOfDate(const QString& mainPath, const QString& mirr
         return true;
     // Equal lengths say nothing about a mirror that missed writes or holds other data.
     return m_db.MirrorInStep() != mirrorPath ||
-           !DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword());
+           !DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword()) || !HoldsSameRows(mainPath, mirrorPath);
+}
+
+bool MirrorRefresh::HoldsSameRows(const QString& mainPath, const QString& mirrorPath) {
+    const QList<qint64> main = DatabaseCheck::TableSummary(mainPath, DatabasePassword());
+    return !main.isEmpty() && main == DatabaseCheck::TableSummary(mirrorPath, DatabasePassword());
+}
+
+// A run killed halfway through a copy or a mirror move leaves files this run does not use: full
+// copies of the data under temporary names, the file a move no longer needs, idle journals. The
+// customer database is open here (a journal it needed has been played back) and the mirror is not
+// (its journal, if it holds a transaction, stays until the mirror is replaced).
+void MirrorRefresh::ClearLeftovers(const QString& mainPath, const QString& mirrorPath) {
+    MirrorMove::Settle(mainPath, mirrorPath);
+    for (const QString& path : {mainPath, mirrorPath}) {
+        if (path.isEmpty())
+            continue;
+        Leftovers::RemoveCopiesOf(path);
+        Leftovers::RemoveInactiveJournal(path);
+    }
 }
 
 void MirrorRefresh::CopyToMirror(const QString& mainPath, const QString& mirrorPath) {
     switch (ReplaceFileWithProgress("正在创建同步数据库...", mainPath, mirrorPath, m_owner)) {
     case FileCopyResult::Copied:
-        m_db.SetMirrorInStep(mirrorPath);
+        // Counted in step only once the copy, opened as the engine opens it, holds the same rows.
+        if (HoldsSameRows(mainPath, mirrorPath))
+            m_db.SetMirrorInStep(mirrorPath);
+        else
+            Inform(kCreateFailed);
         break;
     case FileCopyResult::SourceUnreadable:
         Inform("读源数据库失败！");

@@ -9,8 +9,9 @@ class QWidget;
 // copied afresh from the customer database when it is missing, differs in length, does not open
 // as the program's database with the password, or is not known to hold every write (a write
 // that reached the customer database alone, a run that did not end cleanly). A customer database
-// that fails the engine's quick check never replaces the mirror. The connection is left open
-// with the mirror attached.
+// that fails the engine's quick check never replaces the mirror. A mirror counts as in step only
+// while every table holds as many rows, up to the same key, as in the customer database. The
+// connection is left open with the mirror attached.
 class MirrorRefresh {
   public:
     MirrorRefresh(CAccessDb& db, QWidget* owner);
@@ -26,6 +27,8 @@ class MirrorRefresh {
     // GetMirrorPath on the connection as it is open.
     int ReadMirrorPath(QString& path);
     bool MirrorOutOfDate(const QString& mainPath, const QString& mirrorPath) const;
+    static bool HoldsSameRows(const QString& mainPath, const QString& mirrorPath);
+    static void ClearLeftovers(const QString& mainPath, const QString& mirrorPath);
     void CopyToMirror(const QString& mainPath, const QString& mirrorPath);
     void ReportDamagedDatabase(const QString& mirrorPath);
     int OpenWithMirror(const QString& mirrorPath);

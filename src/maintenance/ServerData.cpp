@@ -74,7 +74,7 @@ DataTransfer::Outcome Import(const QString& path, const QString& password, DbCon
 DataTransfer::Outcome Export(const QString& target,
                              const std::function<DataTransfer::Outcome(const QString& path)>& write) {
     const QFileInfo info(target);
-    QTemporaryFile temp(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    QTemporaryFile temp(TemporaryCopyPattern(target));
     if (target.isEmpty() || !temp.open() ||
         !temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return Failed("Cannot write into " + info.absolutePath());

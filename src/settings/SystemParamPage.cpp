@@ -7,6 +7,7 @@
 #include "db/CustomerTable.h"
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
+#include "maintenance/MirrorMove.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -34,11 +35,6 @@ QGroupBox* LabelledRow(const QString& caption, const QString& label, QWidget* co
     row->addWidget(new QLabel(label, group));
     row->addWidget(control, 1);
     return group;
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return a == b || (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath());
 }
 
 } // namespace
@@ -159,12 +155,16 @@ void CSystemParamPage::OnSave() {
     }
     const QString folder = text.endsWith('/') ? text : text + '/';
     const QString mirrorPath = folder + DataFiles::kMirrorFileName;
+    const MirrorMove move(MainDatabasePath(), m_mirrorFilePath, mirrorPath);
     if (!CreateMirror(mirrorPath))
         return;
     const QString previousMirror = m_pDb->MirrorPath();
     if (AttachMirror(mirrorPath) != 1 || StoreSettings(folder) != 1) {
-        // Later writes keep reaching the mirror of the folder still stored.
+        // Later writes keep reaching the mirror of the folder still stored; the new copy would be
+        // a copy of the data that no setting names.
         AttachMirror(previousMirror);
+        if (!SameFile(mirrorPath, m_mirrorFilePath))
+            QFile::remove(mirrorPath);
         return;
     }
     // The connection has left the previous mirror file, which nothing names any more.

@@ -285,12 +285,6 @@ TEST_F(HelpTest, AMissingPageShowsNothing) {
     EXPECT_EQ(HelpWindow(), nullptr);
 }
 
-// A signal ends every event loop of the program; the next test in this process needs them again.
-void ForgetTheEnd() {
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 // Logout, shutdown and `kill` end the program by SIGTERM; the field being typed is written first.
 TEST_F(MainDlgTest, ATermSignalSavesTheFieldBeingTypedAndEnds) {
     const QString id = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张三"});

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,6 +146,27 @@ TEST_F(BackupRestoreTest, ABackupReplacesAnEarlierFileOfTheCompletedName) {
 
     EXPECT_EQ(ReadAll(BackupPath()), ReadAll(db.DbPath()));
     EXPECT_EQ(Entries(backups.path()), QStringList{"备份.gmd"});
+}
+
+// Temporary copies that killed backups left in the folder go before the next backup there; one
+// still being written (by another computer sharing the folder) and other people's files stay.
+TEST_F(BackupRestoreTest, ABackupClearsTheCopiesKilledBackupsLeft) {
+    const QDateTime lastWeek = QDateTime::currentDateTime().addDays(-7);
+    for (const QString name : {".备份.gmd.Ab3dE9", ".旧备份.MBd.x1Y2z3", ".旧备份.MBd.x1Y2z3-journal",
+                                ".写入中.gmd.k7Lm2P", ".notes.txt.Ab3dE9", ".旧备份.MBd.x1Y2z3.keep"}) {
+        WriteFile(BackupPath(name), ReadAll(db.DbPath()));
+        if (!name.startsWith(".写入中")) {
+            QFile file(BackupPath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(lastWeek, QFileDevice::FileModificationTime));
+        }
+    }
+
+    Backup(BackupPath("备份"));
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kBackupDone)});
+    EXPECT_EQ(Entries(backups.path()),
+              (QStringList{".notes.txt.Ab3dE9", ".写入中.gmd.k7Lm2P", ".旧备份.MBd.x1Y2z3.keep", "备份.gmd"}));
 }
 
 TEST_F(BackupRestoreTest, ACancelledBackupWritesNothing) {

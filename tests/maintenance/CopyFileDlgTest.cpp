@@ -1,5 +1,6 @@
 #include "maintenance/CopyFileDlg.h"
 #include "support/Files.h"
+#include "support/ModalHelper.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestPrinters.h"
 
@@ -167,6 +168,7 @@ TEST_F(CopyFileDlgTest, ACopyCutShortByTheProgramsEndIsNotDone) {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
 
     EXPECT_EQ(ReplaceFileWithProgress("正在创建同步数据库...", source, target), FileCopyResult::CopyFailed);
+    ForgetTheEnd();
 
     EXPECT_EQ(ReadAll(target), "old mirror");
     EXPECT_EQ(QDir(Path({})).entryList(QDir::Files | QDir::Hidden),

@@ -4,6 +4,7 @@
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "maintenance/CopyFileDlg.h"
+#include "maintenance/MirrorMove.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/Files.h"
 #include "support/SmallFileSystem.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -31,6 +33,24 @@ Message Inform(const QString& text) {
 
 Message OpenFailure(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
+}
+
+const QString kAddRecords =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
+    "INSERT INTO 列表 (新郎姓名, 家庭地址) SELECT '郎' || i, hex(zeroblob(100)) FROM n";
+
+// Leaves the hot journal of a program killed in the middle of a commit beside a database file.
+void LeaveHotJournal(const QString& path) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LUMESTRA_DB_PASSWORD", DatabasePassword());
+    child.setProcessEnvironment(environment);
+    child.start(LUMESTRA_HOT_JOURNAL, {path});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "exit code " << child.exitCode();
+    const QByteArray journal = ReadAll(path + "-journal");
+    ASSERT_GT(journal.size(), 4096);
+    ASSERT_NE(journal[0], '\0');
 }
 
 class MirrorRefreshTest : public ::testing::Test {
@@ -149,6 +169,101 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ASameLengthMirror,
                              return name.str();
                          });
 
+// A run killed while the mirror's commit was in flight leaves the mirror's journal behind. The
+// fresh copy that replaces the mirror never takes that journal for its own: it holds what the
+// database holds, the change saved since included.
+TEST_F(MirrorRefreshTest, AJournalLeftBesideTheMirrorNeverReachesTheFreshCopy) {
+    db.Exec(db.DbPath(), kAddRecords, {"3000"});
+    db.CopyToMirror();
+    LeaveHotJournal(db.MirrorPath());
+    db.Exec(db.DbPath(), "UPDATE 列表 SET 家庭地址 = '新地址' WHERE 编号 = 5");
+
+    EXPECT_EQ(Refresh(), 1);
+    access.Close();
+
+    EXPECT_FALSE(QFileInfo::exists(db.MirrorPath() + "-journal"));
+    const QString addresses = "SELECT group_concat(家庭地址) AS a FROM (SELECT 家庭地址 FROM 列表 ORDER BY 编号)";
+    EXPECT_EQ(db.Column(db.MirrorPath(), addresses, "a"), db.Column(db.DbPath(), addresses, "a"));
+    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表 WHERE 编号 = 5", "家庭地址"), QStringList{"新地址"});
+    EXPECT_EQ(FolderEntries(db.MirrorFolder()), QStringList{"资料同步.gmd"});
+}
+
+// A mirror the last run vouched for, of the database's length, is still copied afresh when a table
+// holds other rows than the database's (a write lost after the mirror's commit).
+TEST_F(MirrorRefreshTest, AMirrorInStepWithOtherRowsIsCopiedAfresh) {
+    db.Exec(db.DbPath(), kAddRecords, {"50"});
+    db.CopyToMirror();
+    db.Exec(db.MirrorPath(), "DELETE FROM 列表 WHERE 编号 = 50");
+    ASSERT_EQ(QFileInfo(db.MirrorPath()).size(), QFileInfo(db.DbPath()).size());
+    access.SetMirrorInStep(db.MirrorPath());
+
+    EXPECT_EQ(Refresh(), 1);
+
+    ExpectCopiedAndAttached();
+}
+
+// A killed run's temporary copies (each a full copy of the data) and idle journals go at the next
+// start, in the data folder and in the mirror folder; a journal that holds a transaction, and
+// files the program did not make, stay.
+TEST_F(MirrorRefreshTest, TheLeftoversOfAKilledRunAreCleared) {
+    const QString dbo = QFileInfo(db.DbPath()).absolutePath();
+    db.CopyToMirror();
+    access.SetMirrorInStep(db.MirrorPath());
+    const QByteArray copy = ReadAll(db.DbPath());
+    for (const QString& leftover : {dbo + "/.mydbo.mdb.Ab3dE9", db.MirrorFolder() + ".资料同步.gmd.x1Y2z3",
+                                    db.MirrorFolder() + ".资料同步.gmd.x1Y2z3-journal"})
+        WriteFile(leftover, copy);
+    WriteFile(db.MirrorPath() + "-journal", QByteArray(512, '\0'));
+    WriteFile(db.DbPath() + "-journal", {});
+    const QStringList strangers = {dbo + "/.mydbo.mdb.notes.txt", dbo + "/mydbo.mdb.Ab3dE9",
+                                   db.MirrorFolder() + ".资料同步.gmd.Ab3dE99"};
+    for (const QString& stranger : strangers)
+        WriteFile(stranger, "not the program's");
+
+    EXPECT_EQ(Refresh(), 1);
+
+    EXPECT_TRUE(copies.labels.isEmpty());
+    EXPECT_EQ(FolderEntries(dbo), (QStringList{".mydbo.mdb.notes.txt", "mydbo.mdb", "mydbo.mdb.Ab3dE9"}));
+    EXPECT_EQ(FolderEntries(db.MirrorFolder()), (QStringList{".资料同步.gmd.Ab3dE99", "资料同步.gmd"}));
+}
+
+enum class KilledMove { BeforeTheSetting, AfterTheSetting };
+
+class AMirrorMoveKilled : public MirrorRefreshTest, public ::testing::WithParamInterface<KilledMove> {};
+
+// A move of the mirror killed after its copy was renamed into the new folder: the next start
+// keeps exactly one mirror, the one the stored folder names, and no temporary copy.
+TEST_P(AMirrorMoveKilled, LeavesOneMirrorWhereTheSettingSays) {
+    ASSERT_EQ(Refresh(), 1);
+    access.Close();
+    QTemporaryDir newFolder;
+    const QString moved = newFolder.filePath("资料同步.gmd");
+    // A run killed during the move never ends it: its note stays.
+    static_cast<void>(new MirrorMove(db.DbPath(), db.MirrorPath(), moved));
+    QFile::copy(db.DbPath(), moved);
+    WriteFile(newFolder.filePath(".资料同步.gmd.k7Lm2P"), ReadAll(db.DbPath()));
+    const bool stored = GetParam() == KilledMove::AfterTheSetting;
+    if (stored)
+        StoreFolder(newFolder.path() + "/");
+    const QString kept = stored ? moved : db.MirrorPath();
+    const QString gone = stored ? db.MirrorPath() : moved;
+
+    EXPECT_EQ(Refresh(), 1);
+
+    EXPECT_EQ(access.MirrorPath(), kept);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(FolderEntries(newFolder.path()), stored ? QStringList{"资料同步.gmd"} : QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(db.ProgramDir() + "/dbo/mirror-moving"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, AMirrorMoveKilled,
+                         ::testing::Values(KilledMove::BeforeTheSetting, KilledMove::AfterTheSetting),
+                         [](const auto& info) {
+                             return info.param == KilledMove::BeforeTheSetting ? "BeforeTheSetting"
+                                                                                : "AfterTheSetting";
+                         });
+
 TEST_F(MirrorRefreshTest, AMirrorOfAnotherLengthIsCopiedAgain) {
     WriteFile(db.MirrorPath(), "an old mirror");
 
@@ -262,12 +377,9 @@ void DamagePage(const QString& path) {
 // A damaged database never replaces the mirror: the older, intact mirror stays untouched and
 // out of the connection, and the user learns where the last good copy is.
 TEST_F(MirrorRefreshTest, ADamagedDatabaseKeepsTheMirror) {
-    const QString addRecords =
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
-        "INSERT INTO 列表 (新郎姓名, 家庭地址) SELECT '郎' || i, hex(zeroblob(100)) FROM n";
-    db.Exec(db.DbPath(), addRecords, {"200"});
+    db.Exec(db.DbPath(), kAddRecords, {"200"});
     db.CopyToMirror();
-    db.Exec(db.DbPath(), addRecords, {"50"});
+    db.Exec(db.DbPath(), kAddRecords, {"50"});
     DamagePage(db.DbPath());
     const QByteArray mirror = ReadAll(db.MirrorPath());
     ASSERT_NE(mirror.size(), QFileInfo(db.DbPath()).size());

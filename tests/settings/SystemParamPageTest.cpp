@@ -309,7 +309,8 @@ TEST_F(SystemParamPageTest, ATableWithoutARowShowsAndStoresNothing) {
     EXPECT_TRUE(messages.messages.isEmpty());
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(Settings(db.DbPath()), QStringList{});
-    EXPECT_TRUE(QFile::exists(other.path() + "/" + kMirrorName));
+    // No setting names the new copy of the data: it does not stay.
+    EXPECT_EQ(FolderEntries(other.path()), QStringList{});
     EXPECT_TRUE(NextWriteReaches(db.MirrorPath()));
 }
 

@@ -19,3 +19,10 @@ template <typename T> void WhenModal(std::function<void(T*)> action, int pollMs 
     });
     timer->start(pollMs);
 }
+
+// An exit of the application ends every event loop started after it too, until the application's
+// own loop has run; a test that ends them lets one run so that the next test has its loops again.
+inline void ForgetTheEnd() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
