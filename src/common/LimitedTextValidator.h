@@ -16,14 +16,19 @@ class QPlainTextEdit;
 // tabs and other control characters. MultiLine: everything.
 enum class CharFilter { Digits, SingleLine, MultiLine };
 
+// `text` with its full-width digits as the ASCII digits they stand for, as a digits field takes them.
+QString AsciiDigits(const QString& text);
+
 // The text an edit keeps after the user changed it to `input`, the cursor standing behind what
 // was typed or pasted. The filter drops what the field does not take; then characters just
 // before the cursor (the new ones) go until the text is no longer than the limit, or than the
 // text shown before the change when that was already longer (so typing stops at the limit and a
-// paste is cut to the room left, between whole characters).
+// paste is cut to the room left, between whole characters: an emoji sequence is one). After a
+// cut, a direction embedding, override or isolate left open in the text goes too.
 struct LimitedText {
     QString text;
     int cursor = 0;
+    bool cut = false; // the limit took characters away
 };
 LimitedText LimitTypedText(const QString& input, int cursor, int maxBytes, CharFilter filter, int shownBytes);
 

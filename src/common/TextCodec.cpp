@@ -1,5 +1,7 @@
 #include "common/TextCodec.h"
 
+#include <QTextBoundaryFinder>
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -63,15 +65,14 @@ int Gb18030Length(const QString& text) {
 QString TruncateToGb18030(const QString& text, int maxBytes) {
     if (text.size() <= maxBytes / 4 || Gb18030Length(text) <= maxBytes)
         return text;
+    QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, text);
     int bytes = 0;
     qsizetype end = 0;
-    while (end < text.size()) {
-        const qsizetype step = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-        const int charBytes = int(ToGb18030(text.mid(end, step)).size());
-        if (bytes + charBytes > maxBytes)
+    for (qsizetype next = chars.toNextBoundary(); next != -1; next = chars.toNextBoundary()) {
+        bytes += int(ToGb18030(text.mid(end, next - end)).size());
+        if (bytes > maxBytes)
             break;
-        bytes += charBytes;
-        end += step;
+        end = next;
     }
     return text.left(end);
 }

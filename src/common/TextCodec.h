@@ -12,7 +12,7 @@ QByteArray ToGb18030(const QString& text);
 int Gb18030Length(const QString& text);
 
 // The longest leading part of `text` whose GB18030 form has at most `maxBytes` bytes,
-// cut between whole characters.
+// cut between whole characters (grapheme clusters: an emoji sequence is one).
 QString TruncateToGb18030(const QString& text, int maxBytes);
 
 // Byte-wise comparison with every byte taken as a signed 8-bit value, so the lead bytes of

@@ -158,10 +158,10 @@ void CFindPanel::OnWithinResultsClicked() {
 // and the check box then stay as they were.
 void CFindPanel::OnQuery() {
     const bool within = m_chkWithin->isChecked();
-    const QString keyword = m_editKeyword->text();
     const QueryField* field = QueryFields::Find(m_comboField->currentText());
     if (!field)
         return;
+    const QString keyword = QueryRules::FieldKeyword(*field, m_editKeyword->text());
     if (!QueryRules::KeywordAccepted(*field, keyword)) {
         MessageService::Inform(this, "必须输入数字！            ", ProgramInfo::ProgramName());
         return;

@@ -1,5 +1,7 @@
 #include "query/QueryStatement.h"
 
+#include "common/LimitedTextValidator.h"
+
 #include <algorithm>
 
 namespace QueryRules {
@@ -44,6 +46,10 @@ QString FirstHundred(const QString& where) {
 
 bool IsAllDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+QString FieldKeyword(const QueryField& field, const QString& typed) {
+    return ComparesNumbers(field.comparison) ? AsciiDigits(typed) : typed;
 }
 
 bool KeywordAccepted(const QueryField& field, const QString& keyword) {

@@ -27,6 +27,10 @@ namespace QueryRules {
 // True when every character is an ASCII digit (an empty text too).
 bool IsAllDigits(const QString& text);
 
+// The keyword as `field` searches for it: in a field of whole numbers, full-width digits (as a
+// Chinese input method types them) are the ASCII digits the editor stores for them.
+QString FieldKeyword(const QueryField& field, const QString& typed);
+
 // False when the field compares whole numbers and the keyword is not empty and not all digits.
 bool KeywordAccepted(const QueryField& field, const QString& keyword);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace TextCodec;
+using namespace Qt::StringLiterals;
 
 TEST(TextCodec, LengthCountsChineseAsTwoBytes) {
     EXPECT_EQ(Gb18030Length(""), 0);
@@ -16,6 +17,14 @@ TEST(TextCodec, TruncateKeepsWholeCharacters) {
     EXPECT_EQ(TruncateToGb18030("ab王", 3), "ab");
     EXPECT_EQ(TruncateToGb18030("ab王", 4), "ab王");
     EXPECT_EQ(TruncateToGb18030("12345678", 4), "1234");
+}
+
+// A flag, a ZWJ sequence and an emoji with its skin tone are one character each.
+TEST(TextCodec, TruncateKeepsEmojiSequencesWhole) {
+    EXPECT_EQ(TruncateToGb18030(u"ab\U0001F1E8\U0001F1F3"_s, 9), "ab");
+    EXPECT_EQ(TruncateToGb18030(u"ab\U0001F1E8\U0001F1F3"_s, 10), u"ab\U0001F1E8\U0001F1F3"_s);
+    EXPECT_EQ(TruncateToGb18030(u"a\U0001F469\u200D\U0001F4BBz"_s, 12), "a");
+    EXPECT_EQ(TruncateToGb18030(u"\U0001F44D\U0001F3FD!"_s, 7), "");
 }
 
 TEST(TextCodec, SignedByteOrder) {

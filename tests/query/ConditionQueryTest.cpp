@@ -8,11 +8,12 @@ const QString kInjection = "' OR 1=1 --";
 
 struct ConditionCase {
     const char* name;
-    QString field;      // the item chosen in the field list
-    QString keyword;    // as typed
-    QString column;     // the column of 列表 the remembered condition names
-    QStringList grooms; // 新郎姓名 of the records found, sorted
-    QString message;    // empty when records are found
+    QString field;           // the item chosen in the field list
+    QString keyword;         // as typed
+    QString column;          // the column of 列表 the remembered condition names
+    QStringList grooms;      // 新郎姓名 of the records found, sorted
+    QString message;         // empty when records are found
+    QString remembered = {}; // the remembered condition's value, when it is not the keyword as typed
 };
 
 void PrintTo(const ConditionCase& c, std::ostream* os) {
@@ -80,7 +81,7 @@ TEST_P(ConditionQuery, FindsTheRecordsOfTheKeywordShotInTheRange) {
     }
     ASSERT_EQ(panel->Conditions().size(), 1);
     EXPECT_EQ(CustomerTable::ColumnName(panel->Conditions()[0].column), c.column);
-    EXPECT_EQ(panel->Conditions()[0].value, c.keyword);
+    EXPECT_EQ(panel->Conditions()[0].value, c.remembered.isEmpty() ? c.keyword : c.remembered);
     EXPECT_TRUE(Within()->isEnabled());
 }
 
@@ -126,7 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"DecimalRefused", "套系金额", "12.5", "", {}, kRefused},
         ConditionCase{"NegativeRefused", "套系金额", "-3", "", {}, kRefused},
         ConditionCase{"LeadingBlankRefused", "套系金额", " 5", "", {}, kRefused},
-        ConditionCase{"FullWidthDigitsRefused", "前后期消费总额", "５", "", {}, kRefused}),
+        // Full-width digits, as a Chinese input method types them, are the digits the editor stores.
+        ConditionCase{
+            "FullWidthTotalSpending", "前后期消费总额", "１２０１", "前后期消费总额", kOBrien, {}, "1201"},
+        ConditionCase{"FullWidthPackagePrice", "套系金额", "００７", "套系金额", kZhang, {}, "007"},
+        ConditionCase{"FullWidthAmongAsciiDigits",
+                      "前后期消费总额",
+                      "1２0０",
+                      "前后期消费总额",
+                      {"O'Brien", "张伟"},
+                      {},
+                      "1200"},
+        ConditionCase{"FullWidthDigitsWithASignRefused", "套系金额", "７元", "", {}, kRefused}),
     [](const ::testing::TestParamInfo<ConditionCase>& info) { return info.param.name; });
 
 } // namespace

@@ -80,10 +80,11 @@ class PasteOverAField : public RecordPanelTest, public ::testing::WithParamInter
 TEST_P(PasteOverAField, StoresWhatTheFieldTakes) {
     const PasteCase& c = GetParam();
     const QString id = EditRecord(kSample);
+    auto* field = Child<QWidget>(c.edit);
     QApplication::clipboard()->setText(c.pasted);
-    Edit(c.edit)->setFocus();
-    QTest::keyClick(Edit(c.edit), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Edit(c.edit), Qt::Key_V, Qt::ControlModifier);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     Leave();
 
     const QStringList stored = With(kSample, c.column, c.stored);
@@ -106,8 +107,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "广州市天河区1号"},
         PasteCase{"ControlCharactersIntoAName", "m_editGroomName", "新郎姓名", u"王\u0007小\u001b明\u2028"_s,
                   "王小明"},
-        PasteCase{"LineBreakIntoAPhone", "m_editPhone", "联系电话", "138\n0013", "1380013"}),
+        PasteCase{"LineBreakIntoAPhone", "m_editPhone", "联系电话", "138\n0013", "1380013"},
+        // A number too long for a digits field is refused whole: cut, it would be another number.
+        PasteCase{"TooLongNumberIntoAPrice", "m_editPackagePrice", "套系金额", "9223372036854775808", "2999"},
+        PasteCase{"TooLongNumberAmongSignsIntoATotal", "m_editTotalSpending", "前后期消费总额",
+                  "¥1,234,567元", "12000"},
+        PasteCase{"TooLongFullWidthNumberIntoAMonth", "m_editApptMonth", "预约时间", u"１２３"_s, "2006-1-2"},
+        // A text too long for the field is cut between whole characters (an emoji sequence is one),
+        // and a direction override or isolate whose end the cut took is dropped, so none is left open.
+        PasteCase{"FlagCutWhole", "m_editGroomName", "新郎姓名", u"ab\U0001F1E8\U0001F1F3"_s, "ab"},
+        PasteCase{"FamilyEmojiCutWhole", "m_editGroomName", "新郎姓名",
+                  u"a\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"_s, "a"},
+        PasteCase{"SkinToneCutWhole", "m_editBrideName", "新娘姓名", u"abcd\U0001F44D\U0001F3FD"_s, "abcd"},
+        PasteCase{"OverrideLeftOpenDropped", "m_editGroomName", "新郎姓名", u"\u202E王小明\u202C"_s, "王小"},
+        PasteCase{"IsolateLeftOpenDropped", "m_editBrideName", "新娘姓名", u"\u2067王小明\u2069"_s, "王小"},
+        PasteCase{"OverrideLeftOpenInThePackageContent", "m_editPackageContent", "备注",
+                  u"\u202E"_s + QString(130, u'相') + u"\u202C"_s, QString(122, u'相')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A number pasted behind the text of a digits field is taken when it fits the room left and
+// refused whole when it does not, so the field keeps its number and the record is not changed.
+TEST_F(RecordPanelTest, ANumberPastedBehindTheTextIsTakenWholeOrNotAtAll) {
+    const QString id = EditRecord(With(kSample, "套系金额", "29"));
+    QLineEdit* price = Edit("m_editPackagePrice");
+    price->setFocus();
+    price->end(false);
+
+    QApplication::clipboard()->setText("9999");
+    QTest::keyClick(price, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(price->text(), "29");
+    EXPECT_EQ(price->cursorPosition(), 2);
+    EXPECT_EQ(panel->Dirty(), 0);
+    QApplication::clipboard()->setText("999");
+    QTest::keyClick(price, Qt::Key_V, Qt::ControlModifier);
+    Leave();
+
+    EXPECT_EQ(price->text(), "29999");
+    EXPECT_EQ(Stored(db.DbPath(), id), With(kSample, "套系金额", "29999"));
+    EXPECT_EQ(Stored(db.MirrorPath(), id), With(kSample, "套系金额", "29999"));
+}
 
 TEST_F(RecordPanelTest, FullWidthDigitsFromTheInputMethodBecomeDigits) {
     const QString id = EditRecord(kSample);

@@ -230,6 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"PasteCutToTheRoomLeft", "axyzb", 4, 4, kLine, 2, "axyb", 3},
         LimitCase{"PasteOfChineseCutBetweenCharacters", "王小明张三丰", 6, 8, kLine, 0, "王小明张", 4},
         LimitCase{"PairOfSurrogatesIsOneCharacter", "abcde\U0001F600", 7, 8, kLine, 5, "abcde", 5},
+        // An emoji sequence is one character however many code points make it.
+        LimitCase{"FlagIsOneCharacter", u"ab\U0001F1E8\U0001F1F3"_s, 6, 8, kLine, 0, "ab", 2},
+        LimitCase{"ZwjSequenceIsOneCharacter", u"a\U0001F469\u200D\U0001F4BB"_s, 6, 8, kLine, 0, "a", 1},
+        LimitCase{"CutAtTheEndKeepsWholeFlags", u"\U0001F1E8\U0001F1F3\U0001F1FA\U0001F1F8"_s, 0, 12, kLine,
+                  0, u"\U0001F1E8\U0001F1F3"_s, 0},
+        // An override or embedding whose end the cut took goes; one closed within the kept text stays.
+        LimitCase{"OverrideBeforeTheOldTextDropped", u"\u202Exyz\u202Cab"_s, 5, 8, kLine, 2, "xyab", 2},
+        LimitCase{"OuterEmbeddingLeftOpenDropped", u"\u202Bab\u2066cd\u2069ef\u202C"_s, 10, 20, kLine, 0,
+                  u"ab\u2066cd\u2069ef"_s, 8},
+        LimitCase{"OverrideClosedWithinTheLimitStays", u"\u202Eab\u202Ccdef"_s, 8, 12, kLine, 0,
+                  u"\u202Eab\u202Ccd"_s, 6},
         // A text set longer than the limit may be shortened but not lengthened.
         LimitCase{"LongTextShownKeepsItsLength", "abcdefghiXj", 10, 8, kLine, 10, "abcdefghij", 9},
         LimitCase{"DeletingFromALongTextIsKept", "abcdefghi", 9, 8, kLine, 10, "abcdefghi", 9},
