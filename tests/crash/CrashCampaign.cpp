@@ -146,22 +146,21 @@ class Campaign {
         QDir().mkpath(data + "/dbo");
         QDir().mkpath(data + "/mirror");
         QDir().mkpath(dir + "/config");
-        QFile::copy(m_work.filePath("template/") + DataFiles::kDatabase, data + "/" + DataFiles::kDatabase);
-        SqlConnection settings;
-        if (!settings.Open(data + "/" + DataFiles::kDatabase, DatabasePassword()) ||
-            !settings.Execute("UPDATE 系统设置 SET 同步数据库path = ?", {data + "/mirror/"}))
-            return "cannot set the mirror folder";
-        settings.Close();
+        const QString database = data + "/" + DataFiles::kDatabase;
         const QStringList folders = Folders(action, dir);
+        if (!CopyWithMirrorIn(m_work.filePath("template/") + DataFiles::kDatabase, database, data))
+            return "cannot copy the database";
         for (const QString& folder : folders)
-            if (!folder.endsWith(".gmd"))
-                QDir().mkpath(folder);
+            if (!(folder.endsWith(".gmd") ? CopyWithMirrorIn(m_work.filePath(QFileInfo(folder).fileName()), folder, data)
+                                          : QDir().mkpath(folder)))
+                return "cannot make " + folder;
+        const Contents before(database);
         const QString log = dir + "/acks";
         QString failure = KillDuring(action, log, folders, Environment(dir));
         const QStringList lines = AckLines(log).lines;
         m_done += lines.filter(QRegularExpression("^ok ")).size();
         if (failure.isEmpty())
-            failure = CheckAfterKill(action, data, AckLines(log));
+            failure = CheckAfterKill(action, data, AckLines(log), before);
         if (failure.isEmpty())
             failure = Run(m_driver, {"start", dir + "/restart-acks"}, Environment(dir));
         if (failure.isEmpty())
@@ -177,11 +176,18 @@ class Campaign {
     int Done() const { return m_done; }
 
   private:
+    // A copy of a database whose mirror folder is the one of the trial's data folder, as the
+    // studio's own files would name it.
+    static bool CopyWithMirrorIn(const QString& from, const QString& to, const QString& data) {
+        SqlConnection settings;
+        return QFile::copy(from, to) && settings.Open(to, DatabasePassword()) &&
+               settings.Execute("UPDATE 系统设置 SET 同步数据库path = ?", {data + "/mirror/"});
+    }
     QStringList Folders(const QString& action, const QString& dir) const {
         if (action == "backup" || action == "autobackup")
             return {dir + "/backups"};
         if (action == "restore")
-            return {m_work.filePath("A.gmd"), m_work.filePath("B.gmd")};
+            return {dir + "/A.gmd", dir + "/B.gmd"};
         if (action == "move")
             return {dir + "/mirrorA", dir + "/mirrorB"};
         return {};
@@ -212,7 +218,8 @@ class Campaign {
         return {};
     }
 
-    QString CheckAfterKill(const QString& action, const QString& data, const AckLines& acks) const {
+    QString CheckAfterKill(const QString& action, const QString& data, const AckLines& acks,
+                           const Contents& before) const {
         const QString database = data + "/" + DataFiles::kDatabase;
         const Contents contents(database);
         if (!contents.Whole())
@@ -239,8 +246,7 @@ class Campaign {
             QList<Contents> allowed;
             if (!acks.InFlight("restore").isEmpty())
                 allowed.append(Contents(acks.InFlight("restore")));
-            allowed.append(done.isEmpty() ? Contents(m_work.filePath("template/") + DataFiles::kDatabase)
-                                          : Contents(done.last()));
+            allowed.append(done.isEmpty() ? before : Contents(done.last()));
             if (!allowed.contains(contents))
                 return "the database is neither the restored backup nor the one before";
         }
