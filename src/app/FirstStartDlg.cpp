@@ -3,7 +3,9 @@
 #include "common/LimitedTextValidator.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "db/ServerChoice.h"
 #include "maintenance/DatabaseCreation.h"
+#include "users/ServerDlg.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -46,6 +48,8 @@ CFirstStartDlg::CFirstStartDlg(const QString& dataDir, QWidget* parent)
     m_buttonCreate->setDefault(true);
     m_buttonExit = new QPushButton("退出", this);
     m_buttonExit->setObjectName("m_buttonExit");
+    m_buttonServer = new QPushButton("连接服务器...", this);
+    m_buttonServer->setObjectName("m_buttonServer");
 
     auto* fields = new QGridLayout;
     fields->addWidget(RightAlignedLabel("用户名：", this), 0, 0);
@@ -56,6 +60,7 @@ CFirstStartDlg::CFirstStartDlg(const QString& dataDir, QWidget* parent)
     fields->addWidget(m_editRepeat, 2, 1);
     fields->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_buttonServer);
     buttons->addStretch(1);
     buttons->addWidget(m_buttonCreate);
     buttons->addWidget(m_buttonExit);
@@ -72,9 +77,16 @@ CFirstStartDlg::CFirstStartDlg(const QString& dataDir, QWidget* parent)
     setTabOrder(m_editPassword, m_editRepeat);
     setTabOrder(m_editRepeat, m_buttonCreate);
     setTabOrder(m_buttonCreate, m_buttonExit);
+    setTabOrder(m_buttonExit, m_buttonServer);
     m_editUser->setFocus();
     connect(m_buttonCreate, &QPushButton::clicked, this, &CFirstStartDlg::accept);
     connect(m_buttonExit, &QPushButton::clicked, this, &CFirstStartDlg::reject);
+    connect(m_buttonServer, &QPushButton::clicked, this, &CFirstStartDlg::OnChooseServer);
+}
+
+void CFirstStartDlg::OnChooseServer() {
+    if (CServerDlg(this).exec() == QDialog::Accepted && !ServerChoice::ConnectionText().isEmpty())
+        QDialog::accept();
 }
 
 // Each field takes what the login takes of a password: ten bytes.

@@ -7,8 +7,9 @@ class QLineEdit;
 class QPushButton;
 
 // The first start of a studio without a database: asks for the first user's name and password
-// (the password twice) and makes the database the database tool's create makes. Result:
-// Accepted once the database is there, Rejected when the user leaves without one.
+// (the password twice) and makes the database the database tool's create makes, or lets a desk
+// choose the studio's server instead ("连接服务器..."), which makes no file. Result: Accepted once
+// the database is there or a server is chosen, Rejected when the user leaves without either.
 class CFirstStartDlg : public QDialog {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ class CFirstStartDlg : public QDialog {
     // Refuses incomplete or unequal input, saying why.
     bool InputComplete();
     void Create();
+    // A server chosen in the server dialog ends this dialog: the login goes to the server.
+    void OnChooseServer();
 
     const QString m_dataDir;
     QLineEdit* m_editUser;
@@ -30,4 +33,5 @@ class CFirstStartDlg : public QDialog {
     QLineEdit* m_editRepeat;
     QPushButton* m_buttonCreate;
     QPushButton* m_buttonExit;
+    QPushButton* m_buttonServer;
 };

@@ -14,7 +14,9 @@
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
+#include "db/ServerChoice.h"
 #include "users/LoginDlg.h"
+#include "users/ServerDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,51 @@ TEST_F(FirstStartTest, TheDialogMakesADatabaseThatTheLoginAccepts) {
     EXPECT_TRUE(QDir(DataDir() + "/mirror").exists());
     EXPECT_TRUE(LoginAccepts("店长", "婚纱abc"));
     EXPECT_FALSE(LoginAccepts("店长", "婚纱abd"));
+}
+
+// A new desk of a studio with a server chooses the server from the first start: no database file
+// is made, and the program goes on to the login on that server.
+TEST_F(FirstStartTest, ChoosingAServerMakesNoFile) {
+    ASSERT_TRUE(ServerChoice::ConnectionText().isEmpty());
+    const struct ForgetTheServer {
+        ~ForgetTheServer() { ServerChoice::Clear(); }
+    } forget;
+    DialogDriver driver([](CFirstStartDlg* dialog) {
+        WhenModal<CServerDlg>([](CServerDlg* server) {
+            Type(Child<QLineEdit>(server, "m_editHost"), "localhost");
+            Type(Child<QLineEdit>(server, "m_editDatabase"), "studio");
+            Child<QPushButton>(server, "m_buttonOk")->click();
+        });
+        Child<QPushButton>(dialog, "m_buttonServer")->click();
+    });
+
+    EXPECT_EQ(FirstStart::PrepareData(), Outcome::Ready);
+
+    EXPECT_EQ(driver.shown, 1);
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(CurrentDataSource().IsServer());
+    EXPECT_FALSE(QFileInfo::exists(DbPath()));
+    EXPECT_FALSE(QFileInfo::exists(DataDir() + "/dbo"));
+}
+
+// Leaving the server dialog without a choice keeps the first start where it was.
+TEST_F(FirstStartTest, AServerDialogLeftWithoutAChoiceKeepsTheFirstStart) {
+    int serverDialogs = 0;
+    DialogDriver driver([&](CFirstStartDlg* dialog) {
+        WhenModal<CServerDlg>([&](CServerDlg* server) {
+            ++serverDialogs;
+            server->reject();
+        });
+        Child<QPushButton>(dialog, "m_buttonServer")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        Child<QPushButton>(dialog, "m_buttonExit")->click();
+    });
+
+    EXPECT_EQ(FirstStart::PrepareData(), Outcome::Cancelled);
+
+    EXPECT_EQ(serverDialogs, 1);
+    EXPECT_FALSE(CurrentDataSource().IsServer());
+    EXPECT_FALSE(QFileInfo::exists(DbPath()));
 }
 
 TEST_F(FirstStartTest, CancellingLeavesNothingBehind) {
