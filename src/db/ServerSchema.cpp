@@ -122,6 +122,30 @@ QString CreateScript() {
     return script + kDateFunctions + ShootDateIndex() + RecordsTrigger();
 }
 
+// Another copy of the tool may make the role at the same moment: the loser takes the winner's.
+QString DesksRoleScript() {
+    QStringList tables;
+    QStringList sequences;
+    for (const Table& table : Tables()) {
+        tables.append(table.name);
+        sequences.append(QString("pg_get_serial_sequence('%1', '%2')").arg(table.name, KeyColumn(table)));
+    }
+    return QString(R"(
+DO $$ BEGIN
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN
+        BEGIN
+            CREATE ROLE %1 NOLOGIN;
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+        END;
+    END IF;
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %1', current_schema());
+    EXECUTE 'GRANT USAGE, SELECT, UPDATE ON SEQUENCE ' || concat_ws(', ', %2) || ' TO %1';
+END $$;
+GRANT SELECT, INSERT, UPDATE, DELETE ON %3 TO %1;
+)")
+        .arg(kDesksRole, sequences.join(", "), tables.join(", "));
+}
+
 QString ResetKeysScript() {
     QString script;
     for (const Table& table : Tables()) {

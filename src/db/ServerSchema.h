@@ -20,6 +20,14 @@ inline const QString kRecordsChannel = QStringLiteral("lumestra_records");
 // for answer) and the announcing trigger in an empty database.
 QString CreateScript();
 
+// The group role of the desks' logins: what the program needs of every table and key numbering.
+// A login that is a member uses the tables that another role made.
+inline const QString kDesksRole = QStringLiteral("lumestra_desks");
+
+// Makes the desks' role when the cluster has none yet and gives it the rights on the tables made by
+// CreateScript; run after it, in the same transaction.
+QString DesksRoleScript();
+
 // Moves each table's key numbering past its largest key: after rows were stored with their keys
 // given (an import), the next new row gets a number of its own.
 QString ResetKeysScript();

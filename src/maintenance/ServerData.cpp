@@ -57,7 +57,7 @@ DatabaseCreation::Outcome Create(DbConnection& server, const QString& userName, 
     if (!there->isEmpty())
         return {Result::AlreadyThere, {}};
     // No mirror: the server keeps the data.
-    if (server.ExecuteNative("BEGIN") && server.ExecuteNative(ServerSchema::CreateScript()) &&
+    if (server.ExecuteNative("BEGIN") && server.ExecuteNative(ServerSchema::CreateScript() + ServerSchema::DesksRoleScript()) &&
         Schema::InsertFirstRows(server, DatabaseCreation::DeliveredRows({}, userName, password)) &&
         server.ExecuteNative("COMMIT"))
         return {Result::Created, {}};
@@ -68,7 +68,7 @@ DatabaseCreation::Outcome Create(DbConnection& server, const QString& userName, 
 
 DataTransfer::Outcome Import(const QString& path, const QString& password, DbConnection& server) {
     return DataTransfer::ReadFile(path, password, server, DataTransfer::Mode::IntoEmpty,
-                                  ServerSchema::CreateScript());
+                                  ServerSchema::CreateScript() + ServerSchema::DesksRoleScript());
 }
 
 DataTransfer::Outcome Export(const QString& target,

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,6 +47,12 @@ class ServerCommandsTest : public PgDatabaseTest {
         for (const QStringList& row : rows.value_or(QList<QStringList>{}))
             names.append(row.first());
         return names;
+    }
+
+    QString FirstUserFile() {
+        const QString path = m_files.filePath("first-user");
+        WriteFile(path, "店长密码\n");
+        return path;
     }
 
     PgConnection m_server;
@@ -82,6 +89,69 @@ TEST_F(ServerCommandsTest, CreateMakesTheTablesWithTheDeliveredRowsOnce) {
 // File -> server -> file: every table row for row, keys (with their gaps) kept, texts that look
 // like SQL kept as typed; the exported file is private and opens as the program's database; the
 // server numbers a new record after the largest key it took.
+// What a second desk's login does on every table, as that login (SET ROLE keeps the superuser's
+// connection): reads, inserts (taking a key), updates and deletes. Empty when all went, else the
+// server's reason.
+QString RefusalAs(PgTestClient& client, const QString& login) {
+    const bool worked =
+        client.Exec("SET ROLE " + login + R"(;
+            INSERT INTO 列表 (新郎姓名) VALUES ('张伟');
+            UPDATE 列表 SET 家庭地址 = '北京' WHERE 新郎姓名 = '张伟';
+            INSERT INTO 接待小姐 (小姐名字) VALUES ('王小姐');
+            INSERT INTO 套系名称 (套系名称) VALUES ('新套系');
+            UPDATE 系统设置 SET 每行打印条数 = '2';
+            INSERT INTO admin (用户名, 密码) VALUES ('前台', 'x');
+            DELETE FROM 列表 WHERE 新郎姓名 = '张伟';
+            DELETE FROM admin WHERE 用户名 = '前台';)");
+    const QString refusal = worked ? QString() : client.Error();
+    client.Exec("RESET ROLE");
+    return refusal;
+}
+
+enum class MadeBy { Create, Import };
+
+class DesksRole : public ServerCommandsTest, public ::testing::WithParamInterface<MadeBy> {};
+
+// The tables belong to the role that made them; another login uses them once the tool made it a
+// member of the desks' role, which create and import give the rights the program needs.
+TEST_P(DesksRole, GrantLetsAnotherLoginUseTheTables) {
+    TestDatabase studio;
+    const ToolResult made = GetParam() == MadeBy::Create ? Run({"create", "--password-file", FirstUserFile()})
+                                                         : Run({"import", "--file", studio.DbPath()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    PgTestClient client(m_db->ConnectionText());
+    const QString login = "desk_" + QString::number(QRandomGenerator::global()->generate());
+    ASSERT_TRUE(client.Exec("CREATE ROLE " + login + " NOLOGIN")) << client.Error().toStdString();
+    const struct DropLogin {
+        PgTestClient& client;
+        QString login;
+        ~DropLogin() { client.Exec("DROP ROLE " + login); }
+    } drop{client, login};
+    const QString before = RefusalAs(client, login);
+    EXPECT_TRUE(before.contains("permission denied")) << before.toStdString();
+
+    const ToolResult granted = Run({"grant", login});
+
+    ASSERT_EQ(granted.exitCode, 0) << granted.err.toStdString();
+    EXPECT_TRUE(granted.out.contains("lumestra_desks")) << granted.out.toStdString();
+    EXPECT_EQ(RefusalAs(client, login).toStdString(), "");
+    EXPECT_EQ(client.Query("SELECT count(*) FROM 列表")->value(0).value(0), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DesksRole, ::testing::Values(MadeBy::Create, MadeBy::Import),
+                         [](const auto& info) { return info.param == MadeBy::Create ? "Create" : "Import"; });
+
+// A login name is only ever a name: one that holds SQL changes nothing and is named as missing.
+TEST_F(ServerCommandsTest, GrantOfAMissingLoginFailsAndChangesNothing) {
+    ASSERT_EQ(Run({"create", "--password-file", FirstUserFile()}).exitCode, 0);
+
+    const ToolResult granted = Run({"grant", "x; DROP TABLE 列表"});
+
+    EXPECT_EQ(granted.exitCode, 1);
+    EXPECT_TRUE(granted.err.contains("does not exist")) << granted.err.toStdString();
+    EXPECT_TRUE(ServerTables().contains(CustomerTable::kTable));
+}
+
 TEST_F(ServerCommandsTest, ImportAndExportKeepEveryRowAndKey) {
     TestDatabase studio;
     ASSERT_EQ(RunTool({"seed", "--dir", studio.ProgramDir(), "--count", "700"}).exitCode, 0);

@@ -32,6 +32,8 @@ class DbTool {
     int Import(const QString& server, const QString& file);
     // Writes the server's data into a new encrypted database file.
     int Export(const QString& server, const QString& file);
+    // Makes a login a member of the desks' role, so it can use the tables.
+    int Grant(const QString& server, const QString& role);
 
   private:
     // The first user's password from the file, or a new one (`generated`) when none is named.

@@ -4,6 +4,8 @@
 
 #include "db/AccessDb.h"
 #include "db/DbConnection.h"
+#include "db/ServerSchema.h"
+#include "db/StaticResultSet.h"
 #include "maintenance/ServerData.h"
 
 #include <QFileInfo>
@@ -82,5 +84,19 @@ int DbTool::Export(const QString& server, const QString& file) {
     if (!outcome.done)
         return Fail(outcome.error);
     m_out << "Exported " << outcome.records << " customer records to " << file << "\n";
+    return kDone;
+}
+
+// The server quotes the name itself, so whatever the name holds stays a name.
+int DbTool::Grant(const QString& server, const QString& role) {
+    const std::unique_ptr<DbConnection> connection = OpenServer(server);
+    if (!connection)
+        return kFailed;
+    const auto statement =
+        connection->Query("SELECT format('GRANT %I TO %I', CAST(? AS text), CAST(? AS text)) AS statement", {ServerSchema::kDesksRole, role});
+    QString grant;
+    if (!statement || !statement->FieldText("statement", &grant) || !connection->ExecuteNative(grant))
+        return Fail("Cannot add " + role + " to " + ServerSchema::kDesksRole + ": " + connection->LastError());
+    m_out << role << " is now a member of " << ServerSchema::kDesksRole << " and may use the customer tables.\n";
     return kDone;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QStringList kCommands = {"create", "rekey", "seed", "import", "export"};
+const QStringList kCommands = {"create", "rekey", "seed", "import", "export", "grant"};
 const QStringList kServerCommands = {"import", "export"};
 
 const char* const kDescription =
@@ -33,6 +33,8 @@ const char* const kDescription =
     "  import  copy the encrypted file --file F into an empty server database, in one transaction\n"
     "  export  write the server's data into the new encrypted file --file F, which the program\n"
     "          opens as its database or as a backup\n"
+    "  grant LOGIN  let the server login LOGIN use the customer tables (a member of lumestra_desks,\n"
+    "          the role that create and import give the rights on the tables)\n"
     "The database password (of the files) is read from LUMESTRA_DB_PASSWORD. The data folder is\n"
     "the one LUMESTRA_DATA_DIR names, else the program's own folder when run from the build tree,\n"
     "else the user's data folder.\n"
@@ -41,7 +43,7 @@ const char* const kDescription =
 
 int WrongUse(QTextStream& err, const QString& problem) {
     err << "lumestra-db: " << problem << "\n"
-        << "Usage: lumestra-db [options] create|rekey|seed|import|export\n"
+        << "Usage: lumestra-db [options] create|rekey|seed|import|export|grant LOGIN\n"
         << "Try 'lumestra-db --help' for more information.\n";
     return DbTool::kWrongUse;
 }
@@ -74,7 +76,7 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("command", "create, rekey, seed, import or export");
+    parser.addPositionalArgument("command", "create, rekey, seed, import, export or grant LOGIN");
     const QCommandLineOption dir("dir", "Data folder (default: " + ProgramInfo::DataDir() + ").",
                                  "DATA_FOLDER", ProgramInfo::DataDir());
     const QCommandLineOption user("user", "Name of the first user (create).", "NAME", "admin");
@@ -99,13 +101,20 @@ int main(int argc, char* argv[]) {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return WrongUse(err, "no command given.");
-    if (positional.size() > 1 || !kCommands.contains(positional.first()))
+    const QString command = positional.first();
+    const int words = command == "grant" ? 2 : 1;
+    if (positional.size() > words || !kCommands.contains(command))
         return WrongUse(err, "unknown command \"" + positional.join(' ') + "\".");
 
     DbTool tool(in, out, err);
-    const QString command = positional.first();
     // The tool works on the server the environment names, never on one a desk's settings name.
     const QString server = qEnvironmentVariable("LUMESTRA_DB_URL");
+    if (command == "grant") {
+        if (server.isEmpty() || positional.size() != 2)
+            return WrongUse(err, "grant needs LUMESTRA_DB_URL to name the server database and a login: "
+                                 "lumestra-db grant LOGIN.");
+        return tool.Grant(server, positional.last());
+    }
     if (kServerCommands.contains(command)) {
         if (server.isEmpty())
             return WrongUse(err, command + " needs LUMESTRA_DB_URL to name the server database.");
