@@ -17,10 +17,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -116,6 +119,56 @@ TEST(StudioApp, TheStyleSheetIsSetAfterTheStartPictureShows) {
     EXPECT_TRUE(sheetAtLogin.contains("QPushButton")) << sheetAtLogin.left(200).toStdString();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Ends the start picture and the login of a run as soon as they show, noting that they did; the
+// answers die with the windows.
+class StartWindowsEnder : public QObject {
+  public:
+    StartWindowsEnder() { qApp->installEventFilter(this); }
+    ~StartWindowsEnder() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* start = qobject_cast<CStartDlg*>(watched)) {
+            shown.append("start");
+            QTimer::singleShot(0, start, [start] { QTest::keyClick(start, Qt::Key_Return); });
+        } else if (auto* login = qobject_cast<CLoginDlg*>(watched)) {
+            shown.append("login");
+            QTimer::singleShot(0, login,
+                               [login] { login->findChild<QPushButton*>("m_buttonExit")->click(); });
+        }
+        return false;
+    }
+    QStringList shown;
+};
+
+// Another account's copy (with a runtime folder of its own) or the database tool writes the data
+// folder: the program names who (user, computer, process), ends with 1 and writes nothing.
+TEST(StudioApp, ADataFolderHeldByAnotherProgramIsLeftToIt) {
+    TestDatabase db;
+    MessageRecorder messages;
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().toUtf8());
+    const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QLockFile other(db.ProgramDir() + "/dbo/.lumestra.lock");
+    ASSERT_TRUE(other.tryLock(0));
+    const QByteArray database = ReadAll(db.DbPath());
+    StartWindowsEnder ender;
+    CStudioApp studio;
+
+    EXPECT_FALSE(studio.InitInstance());
+
+    EXPECT_EQ(studio.ExitInstance(), 1);
+    EXPECT_TRUE(ender.shown.isEmpty()) << ender.shown.join(' ').toStdString();
+    ASSERT_EQ(messages.messages.size(), 1);
+    const QString text = messages.messages[0].text;
+    for (const QString& part : {QFileInfo(db.DbPath()).owner(), QSysInfo::machineHostName(),
+                                QString::number(QCoreApplication::applicationPid())})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    EXPECT_EQ(ReadAll(db.DbPath()), database);
+    EXPECT_FALSE(QFile::exists(db.MirrorPath()));
 }
 
 // An empty password would mean an unencrypted database: the program says so and does not start.
