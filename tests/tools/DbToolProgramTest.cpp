@@ -372,7 +372,8 @@ class WaitingRekey {
 struct WritingCommand {
     const char* name;
     QStringList arguments;
-    int exitCodeOnceFree; // with the data folder free again
+    int exitCodeOnceFree;  // with the data folder free again
+    bool toServer = false; // moves the file to a server (one that cannot be reached)
 };
 
 void PrintTo(const WritingCommand& c, std::ostream* os) {
@@ -392,8 +393,9 @@ TEST_P(AWritingCommand, LeavesTheDataFolderToItsWriterAndTakesOverTheLockOfOneGo
     WriteFile(dataDir.filePath("new-password"), kNewPassword.toUtf8() + "\n");
     QStringList arguments = GetParam().arguments;
     arguments.replaceInStrings("$DIR", dataDir.path());
-    const QString unreachableServer = "postgresql:///studio?host=" + dataDir.filePath("no-server");
-    const auto run = [&] { return RunTool(arguments, {}, std::nullopt, unreachableServer); };
+    const QString server =
+        GetParam().toServer ? "postgresql:///studio?host=" + dataDir.filePath("no-server") : "";
+    const auto run = [&] { return RunTool(arguments, {}, std::nullopt, server); };
     WaitingRekey holder(dataDir.path());
     ASSERT_TRUE(holder.Asking());
     const QByteArray before = ReadAll(dbPath);
@@ -421,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Rekey", {"rekey", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
                       WritingCommand{"Seed", {"seed", "--dir", "$DIR", "--count", "5"}, 0},
                       // The server is not reached: the lock comes first.
-                      WritingCommand{"Import", {"import", "--file", "$DIR/dbo/mydbo.mdb"}, 1}),
+                      WritingCommand{"Import", {"import", "--file", "$DIR/dbo/mydbo.mdb"}, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy of a data folder still names the original's mirror folder. Rekeying the copy leaves the
