@@ -78,6 +78,15 @@ TEST_F(StudioAppRun, AfterARunThatDidNotEndCleanlyTheMirrorIsCopiedAfresh) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// Configuration and runtime folders of a run's own, so that it starts as the only copy.
+class RunFolders {
+  private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_runtime;
+    ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", m_config.path().toUtf8()};
+    ScopedEnvironment m_runtimeDir{"XDG_RUNTIME_DIR", m_runtime.path().toUtf8()};
+};
+
 // Notes the application's style sheet when the start picture's window is shown.
 class SheetAtStartPicture : public QObject {
   public:
@@ -96,10 +105,7 @@ class SheetAtStartPicture : public QObject {
 TEST(StudioApp, TheStyleSheetIsSetAfterTheStartPictureShows) {
     TestDatabase db;
     MessageRecorder messages;
-    QTemporaryDir config;
-    QTemporaryDir runtime;
-    const ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().toUtf8());
-    const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const RunFolders folders;
     SheetAtStartPicture atPicture;
     QString sheetAtLogin;
     WhenModal<CStartDlg>([](CStartDlg* start) {
@@ -148,10 +154,7 @@ class StartWindowsEnder : public QObject {
 TEST(StudioApp, ADataFolderHeldByAnotherProgramIsLeftToIt) {
     TestDatabase db;
     MessageRecorder messages;
-    QTemporaryDir config;
-    QTemporaryDir runtime;
-    const ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().toUtf8());
-    const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const RunFolders folders;
     QLockFile other(db.ProgramDir() + "/dbo/.lumestra.lock");
     ASSERT_TRUE(other.tryLock(0));
     const QByteArray database = ReadAll(db.DbPath());
