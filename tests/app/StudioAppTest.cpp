@@ -7,6 +7,7 @@
 #include "support/ModalHelper.h"
 #include "support/PasswordSetting.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StartWindowsEnder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "users/DateTimeSettings.h"
@@ -126,28 +127,6 @@ TEST(StudioApp, TheStyleSheetIsSetAfterTheStartPictureShows) {
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(messages.messages.isEmpty());
 }
-
-// Ends the start picture and the login of a run as soon as they show, noting that they did; the
-// answers die with the windows.
-class StartWindowsEnder : public QObject {
-  public:
-    StartWindowsEnder() { qApp->installEventFilter(this); }
-    ~StartWindowsEnder() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show)
-            return false;
-        if (auto* start = qobject_cast<CStartDlg*>(watched)) {
-            shown.append("start");
-            QTimer::singleShot(0, start, [start] { QTest::keyClick(start, Qt::Key_Return); });
-        } else if (auto* login = qobject_cast<CLoginDlg*>(watched)) {
-            shown.append("login");
-            QTimer::singleShot(0, login,
-                               [login] { login->findChild<QPushButton*>("m_buttonExit")->click(); });
-        }
-        return false;
-    }
-    QStringList shown;
-};
 
 // Another account's copy (with a runtime folder of its own) or the database tool writes the data
 // folder: the program names who (user, computer, process), ends with 1 and writes nothing.
