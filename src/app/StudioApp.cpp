@@ -9,6 +9,8 @@
 #include "db/AccessDb.h"
 #include "maintenance/MirrorMarker.h"
 
+#include <QDir>
+
 CStudioApp::CStudioApp() = default;
 
 CStudioApp::~CStudioApp() = default;
@@ -37,6 +39,11 @@ bool CStudioApp::InitInstance() {
         m_exitCode = 1;
         return false;
     }
+    m_dataFolderLock = std::make_unique<DataFolderLock>(MainDatabasePath());
+    if (!m_dataFolderLock->Acquire()) {
+        RefuseTakenDataFolder(m_dataFolderLock->Owner());
+        return false;
+    }
     CMainDlg mainWindow;
     // The style sheet of the first look is set once the start picture is on the screen: the
     // picture does not wait for it, and the main window's controls, built after it, are styled
@@ -50,6 +57,7 @@ bool CStudioApp::InitInstance() {
 int CStudioApp::ExitInstance() {
     if (m_looks)
         m_looks->Release();
+    m_dataFolderLock.reset();
     m_hMutex.reset();
     return m_exitCode;
 }
@@ -70,6 +78,18 @@ bool CStudioApp::RefuseEmptyPassword() {
                                    ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
     m_exitCode = 1;
     return true;
+}
+
+// Another account's copy, or the database tool, writes the data folder: two writers would each
+// miss the other's changes in the mirror.
+void CStudioApp::RefuseTakenDataFolder(const DataFolderLock::Holder& holder) {
+    MessageService::Show(nullptr, {"数据文件夹“" + QDir::toNativeSeparators(ProgramInfo::DataDir()) +
+                                       "”正由另一个程序使用：\r\n用户：" + holder.user + "\r\n计算机：" +
+                                       holder.computer + "\r\n进程：" + holder.process + "（" +
+                                       QString::number(holder.pid) +
+                                       "）\r\n一个数据文件夹同时只能由一个程序使用，请先结束那个程序。",
+                                   ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
+    m_exitCode = 1;
 }
 
 // A later copy asked for the main window. While the start picture or the login still shows,

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "maintenance/DataFolderLock.h"
+
 #include <memory>
 
 class CMainDlg;
 class Looks;
 class SingleInstance;
 
-// The program for one run: one copy only, the look chosen by the configuration-folder test, the
-// main window run until the user leaves, and clean-up afterwards.
+// The program for one run: one copy only per user and one writer per data folder, the look chosen
+// by the configuration-folder test, the main window run until the user leaves, and clean-up
+// afterwards.
 class CStudioApp {
   public:
     static constexpr const char* kInstanceName = "Varnel客户管理1.0";
@@ -27,10 +30,12 @@ class CStudioApp {
 
   private:
     bool RefuseEmptyPassword();
+    void RefuseTakenDataFolder(const DataFolderLock::Holder& holder);
 
     void BringUpMainWindow();
 
     std::unique_ptr<SingleInstance> m_hMutex;
+    std::unique_ptr<DataFolderLock> m_dataFolderLock;
     std::unique_ptr<Looks> m_looks;
     CMainDlg* m_mainWindow = nullptr;
     int m_exitCode = 0;

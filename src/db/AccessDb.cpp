@@ -10,7 +10,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -245,11 +254,47 @@ std::optional<QString>& TakenPassword() {
     return password;
 }
 
+// Where the environment the process was started with lies in its memory (fields 50 and 51 of
+// /proc/self/stat); nothing when the system does not tell.
+std::optional<std::pair<quintptr, quintptr>> StartEnvironmentBlock() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return std::nullopt;
+    // The process name, in parentheses, may hold blanks; the fields after it do not.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+    constexpr size_t kEnvStart = 50 - 3;
+    if (values.size() <= kEnvStart + 1)
+        return std::nullopt;
+    return std::make_pair(quintptr(std::stoull(values[kEnvStart])),
+                          quintptr(std::stoull(values[kEnvStart + 1])));
+}
+
+// Removing a variable only drops it from the list the C library keeps: its text stays in the
+// block the process was started with, which /proc/<pid>/environ shows for as long as it runs. The
+// value is overwritten there. Texts set while running live elsewhere and belong to the C library.
+void WipeStartValue(const char* name) {
+    const auto block = StartEnvironmentBlock();
+    if (!block)
+        return;
+    const size_t nameLength = std::strlen(name);
+    for (char** entry = environ; *entry; ++entry) {
+        const quintptr at = quintptr(*entry);
+        if (at < block->first || at >= block->second || std::strncmp(*entry, name, nameLength) != 0 ||
+            (*entry)[nameLength] != '=')
+            continue;
+        char* value = *entry + nameLength + 1;
+        std::memset(value, 0, std::strlen(value));
+    }
+}
+
 } // namespace
 
 void TakeDatabasePassword() {
     TakenPassword() = qEnvironmentVariableIsSet(kPasswordVariable) ? qEnvironmentVariable(kPasswordVariable)
                                                                    : QStringLiteral("kestra207");
+    WipeStartValue(kPasswordVariable);
     qunsetenv(kPasswordVariable);
 }
 

@@ -70,6 +70,9 @@ class CAccessDb {
     // that found or made it so, cleared by any write that reached the customer database alone.
     const QString& MirrorInStep() const { return m_mirrorInStep; }
     void SetMirrorInStep(const QString& path) { m_mirrorInStep = path; }
+    // The mirror file found to belong to another database, which the user has been told of.
+    const QString& ForeignMirror() const { return m_foreignMirror; }
+    void SetForeignMirror(const QString& path) { m_foreignMirror = path; }
     // Heap bytes of the current result sets' rows.
     size_t RecordsetMemoryBytes() const;
 
@@ -90,6 +93,7 @@ class CAccessDb {
     bool m_updateConflict = false;
     int m_recordsetOpen = 0;
     QString m_mirrorInStep;
+    QString m_foreignMirror;
 };
 
 // Takes the database password setting from the environment: LUMESTRA_DB_PASSWORD, "kestra207"

@@ -68,6 +68,9 @@ inline const QString kMirrorFolder = QStringLiteral("mirror");
 inline const QString kMirrorMarkerFileName = QStringLiteral("mirror-in-step");
 // Beside the database while the mirror moves to another folder (see MirrorMove).
 inline const QString kMirrorMoveFileName = QStringLiteral("mirror-moving");
+// Beside the database: held by the program or the tool that writes the data folder (see
+// DataFolderLock).
+inline const QString kDataFolderLockFileName = QStringLiteral(".lumestra.lock");
 // The tables every customer database holds.
 inline const QStringList kTables = {CustomerTable::kTable, QStringLiteral("接待小姐"),
                                     QStringLiteral("套系名称"), QStringLiteral("admin"),

@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseIdentity.h"
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/Leftovers.h"
@@ -87,6 +88,9 @@ void BackupRestore::OnRestore() {
     MirrorRefresh mirror(m_db, m_owner);
     QString oldMirror;
     mirror.GetMirrorPath(oldMirror);
+    // The mirror of the database a copied data folder came from is not this database's to remove.
+    if (DatabaseIdentity::BelongsToAnother(oldMirror, MainDatabasePath(), DatabasePassword()))
+        oldMirror.clear();
     m_db.Close();
     // The automatic backups are the ones a restore most often needs.
     const QString chosen =

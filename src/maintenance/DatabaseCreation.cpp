@@ -4,6 +4,7 @@
 #include "common/TextCodec.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
+#include "db/DatabaseIdentity.h"
 #include "db/Schema.h"
 #include "db/SqlConnection.h"
 #include "maintenance/FileReplace.h"
@@ -27,10 +28,13 @@ void RemoveBuildingFiles(const QString& building) {
     QFile::remove(building + "-journal");
 }
 
-bool Build(SqlConnection& connection, const QString& path, const Schema::FirstRows& rows) {
-    return connection.Open(path, DatabasePassword(), SqlConnection::Mode::Create) &&
+// Built at `building`, the database takes its identity for the place it is renamed to.
+bool Build(SqlConnection& connection, const QString& building, const QString& path,
+           const Schema::FirstRows& rows) {
+    return connection.Open(building, DatabasePassword(), SqlConnection::Mode::Create) &&
            connection.ExecuteNative("BEGIN") && Schema::CreateTables(connection) &&
-           Schema::InsertFirstRows(connection, rows) && connection.ExecuteNative("COMMIT");
+           Schema::InsertFirstRows(connection, rows) && DatabaseIdentity::Create(connection, path) &&
+           connection.ExecuteNative("COMMIT");
 }
 
 } // namespace
@@ -68,7 +72,7 @@ Outcome Create(const QString& dataDir, const QString& userName, const QString& p
     const QString building = BuildingPath(path);
     RemoveBuildingFiles(building);
     SqlConnection connection;
-    bool made = Build(connection, building,
+    bool made = Build(connection, building, path,
                       DeliveredRows(QDir::toNativeSeparators(mirrorFolder + "/"), userName, password));
     QString error = connection.LastError();
     connection.Close();

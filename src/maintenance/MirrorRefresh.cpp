@@ -5,6 +5,7 @@
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseIdentity.h"
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/Leftovers.h"
 #include "maintenance/MirrorMove.h"
@@ -62,6 +63,12 @@ int MirrorRefresh::RefreshMirror() {
     QString mirrorPath;
     if (m_db.DbOpen() || OpenMainDatabase() == 1)
         ReadMirrorPath(mirrorPath);
+    DatabaseIdentity::Claim(mainPath, DatabasePassword());
+    if (DatabaseIdentity::BelongsToAnother(mirrorPath, mainPath, DatabasePassword())) {
+        // This database is a copy of another's data folder and names that one's mirror.
+        ReportForeignMirror(mirrorPath);
+        return OpenWithMirror({});
+    }
     ClearLeftovers(mainPath, mirrorPath);
     if (MirrorOutOfDate(mainPath, mirrorPath)) {
         if (!mirrorPath.isEmpty() && !DatabaseCheck::PassesQuickCheck(mainPath, DatabasePassword())) {
@@ -79,9 +86,13 @@ bool MirrorRefresh::MirrorOutOfDate(const QString& mainPath, const QString& mirr
     const qint64 mirrorLength = ReadableLength(mirrorPath);
     if (mainLength < 0 || mirrorLength < 0 || mainLength != mirrorLength)
         return true;
-    // Equal lengths say nothing about a mirror that missed writes or holds other data.
+    // Equal lengths say nothing about a mirror that missed writes or holds other data, or that was
+    // made before the database had its identity.
     return m_db.MirrorInStep() != mirrorPath ||
-           !DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword()) || !HoldsSameRows(mainPath, mirrorPath);
+           !DatabaseCheck::IsProgramDatabase(mirrorPath, DatabasePassword()) ||
+           !HoldsSameRows(mainPath, mirrorPath) ||
+           DatabaseIdentity::Of(mirrorPath, DatabasePassword()) !=
+               DatabaseIdentity::Of(mainPath, DatabasePassword());
 }
 
 bool MirrorRefresh::HoldsSameRows(const QString& mainPath, const QString& mirrorPath) {
@@ -130,6 +141,18 @@ void MirrorRefresh::ReportDamagedDatabase(const QString& mirrorPath) {
                 "”保存着最后一份完好的数据，可以用“从备份还原”选择它来恢复数据库。";
     MessageService::Show(m_owner,
                          {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
+}
+
+// Said once for each such mirror: every later refresh finds it again until another folder is
+// chosen.
+void MirrorRefresh::ReportForeignMirror(const QString& mirrorPath) {
+    if (m_db.ForeignMirror() == mirrorPath)
+        return;
+    m_db.SetForeignMirror(mirrorPath);
+    MessageService::Show(
+        m_owner, {"同步数据库属于另一个数据库，没有被覆盖。\r\n同步数据库“" + mirrorPath +
+                      "”不是本数据库的同步数据库；请在“系统参数设置”中为本数据库选择同步数据库的文件夹。",
+                  ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
 }
 
 // The end of every refresh: the connection open with the mirror it is to hold.

@@ -11,7 +11,9 @@ class QWidget;
 // that reached the customer database alone, a run that did not end cleanly). A customer database
 // that fails the engine's quick check never replaces the mirror. A mirror counts as in step only
 // while every table holds as many rows, up to the same key, as in the customer database. The
-// connection is left open with the mirror attached.
+// connection is left open with the mirror attached. A mirror that belongs to another database (the
+// stored folder names the original's mirror in a copy of its data folder) is neither replaced
+// nor written: the database works alone until another folder is chosen.
 class MirrorRefresh {
   public:
     MirrorRefresh(CAccessDb& db, QWidget* owner);
@@ -31,6 +33,7 @@ class MirrorRefresh {
     static void ClearLeftovers(const QString& mainPath, const QString& mirrorPath);
     void CopyToMirror(const QString& mainPath, const QString& mirrorPath);
     void ReportDamagedDatabase(const QString& mirrorPath);
+    void ReportForeignMirror(const QString& mirrorPath);
     int OpenWithMirror(const QString& mirrorPath);
     void Inform(const QString& text);
 

@@ -5,6 +5,7 @@
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
+#include "db/DatabaseIdentity.h"
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/MirrorMove.h"
@@ -25,6 +26,7 @@ namespace {
 const QString kFolderColumn = "同步数据库path";
 const QString kLabelsPerRowColumn = "每行打印条数";
 const QString kNotSaved = "未保存设置";
+const QString kForeignMirror = "同步数据库属于另一个数据库，没有被覆盖。";
 const QString kServerKeepsData = "数据保存在服务器上，无需同步数据库";
 constexpr int kFolderMaxBytes = 249;
 
@@ -155,6 +157,10 @@ void CSystemParamPage::OnSave() {
     }
     const QString folder = text.endsWith('/') ? text : text + '/';
     const QString mirrorPath = folder + DataFiles::kMirrorFileName;
+    if (BelongsToAnother(mirrorPath)) {
+        Inform(kForeignMirror + "请选择另一个文件夹。", kNotSaved);
+        return;
+    }
     const MirrorMove move(MainDatabasePath(), m_mirrorFilePath, mirrorPath);
     if (!CreateMirror(mirrorPath))
         return;
@@ -167,8 +173,9 @@ void CSystemParamPage::OnSave() {
             QFile::remove(mirrorPath);
         return;
     }
-    // The connection has left the previous mirror file, which nothing names any more.
-    if (!SameFile(m_mirrorFilePath, mirrorPath))
+    // The connection has left the previous mirror file, which nothing names any more (one of
+    // another database, named in a copy of its data folder, stays that database's).
+    if (!SameFile(m_mirrorFilePath, mirrorPath) && !BelongsToAnother(m_mirrorFilePath))
         QFile::remove(m_mirrorFilePath);
     m_mirrorFilePath = mirrorPath;
     SettingsStored();
@@ -239,6 +246,10 @@ bool CSystemParamPage::StoreAutoBackupSettings() {
     settings.folder = m_editBackupFolder->text().trimmed();
     settings.secondFolder = m_editSecondBackupFolder->text().trimmed();
     return settings.Save();
+}
+
+bool CSystemParamPage::BelongsToAnother(const QString& mirrorPath) {
+    return DatabaseIdentity::BelongsToAnother(mirrorPath, MainDatabasePath(), DatabasePassword());
 }
 
 void CSystemParamPage::Inform(const QString& text, const QString& caption) {

@@ -39,6 +39,8 @@ class CSystemParamPage : public QWidget {
     void SaveWithoutMirror();
     // The settings are in the database: the automatic backups' follow and the user is told.
     void SettingsStored();
+    // Whether the mirror file is one of another database, which the page never replaces or removes.
+    static bool BelongsToAnother(const QString& mirrorPath);
     void Inform(const QString& text, const QString& caption);
 
     int* m_pChanged;

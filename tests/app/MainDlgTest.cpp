@@ -10,6 +10,7 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/ModalHelper.h"
+#include "support/StartWindowsEnder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "users/LoginDlg.h"
@@ -315,14 +316,12 @@ TEST_F(MainDlgTest, ATermSignalDuringTheLoginEndsTheProgram) {
 // Every later step would fail and say so again, and no login could succeed.
 TEST_F(MainDlgTest, WithoutADatabaseItSaysSoOnceAndEnds) {
     QFile::remove(db.DbPath());
-    bool loginShown = false;
-    WhenModal<CLoginDlg>([&](CLoginDlg* login) {
-        loginShown = true;
-        login->reject();
-    });
+    // A watch that ends with the test: an answer still waiting for a login would act on a later
+    // test's.
+    StartWindowsEnder ender;
     EXPECT_EQ(window.DoModal(), QDialog::Rejected);
     EXPECT_EQ(messages.Texts(), QStringList{"没有找到数据库!"});
-    EXPECT_FALSE(loginShown);
+    EXPECT_FALSE(ender.shown.contains("login"));
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include "support/ModalHelper.h"
 #include "support/PasswordSetting.h"
 #include "support/ScopedEnvironment.h"
+#include "support/StartWindowsEnder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "users/DateTimeSettings.h"
@@ -17,10 +18,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +79,15 @@ TEST_F(StudioAppRun, AfterARunThatDidNotEndCleanlyTheMirrorIsCopiedAfresh) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// Configuration and runtime folders of a run's own, so that it starts as the only copy.
+class RunFolders {
+  private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_runtime;
+    ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", m_config.path().toUtf8()};
+    ScopedEnvironment m_runtimeDir{"XDG_RUNTIME_DIR", m_runtime.path().toUtf8()};
+};
+
 // Notes the application's style sheet when the start picture's window is shown.
 class SheetAtStartPicture : public QObject {
   public:
@@ -93,10 +106,7 @@ class SheetAtStartPicture : public QObject {
 TEST(StudioApp, TheStyleSheetIsSetAfterTheStartPictureShows) {
     TestDatabase db;
     MessageRecorder messages;
-    QTemporaryDir config;
-    QTemporaryDir runtime;
-    const ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().toUtf8());
-    const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const RunFolders folders;
     SheetAtStartPicture atPicture;
     QString sheetAtLogin;
     WhenModal<CStartDlg>([](CStartDlg* start) {
@@ -116,6 +126,31 @@ TEST(StudioApp, TheStyleSheetIsSetAfterTheStartPictureShows) {
     EXPECT_TRUE(sheetAtLogin.contains("QPushButton")) << sheetAtLogin.left(200).toStdString();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Another account's copy (with a runtime folder of its own) or the database tool writes the data
+// folder: the program names who (user, computer, process), ends with 1 and writes nothing.
+TEST(StudioApp, ADataFolderHeldByAnotherProgramIsLeftToIt) {
+    TestDatabase db;
+    MessageRecorder messages;
+    const RunFolders folders;
+    QLockFile other(db.ProgramDir() + "/dbo/.lumestra.lock");
+    ASSERT_TRUE(other.tryLock(0));
+    const QByteArray database = ReadAll(db.DbPath());
+    StartWindowsEnder ender;
+    CStudioApp studio;
+
+    EXPECT_FALSE(studio.InitInstance());
+
+    EXPECT_EQ(studio.ExitInstance(), 1);
+    EXPECT_TRUE(ender.shown.isEmpty()) << ender.shown.join(' ').toStdString();
+    ASSERT_EQ(messages.messages.size(), 1);
+    const QString text = messages.messages[0].text;
+    for (const QString& part : {QFileInfo(db.DbPath()).owner(), QSysInfo::machineHostName(),
+                                QString::number(QCoreApplication::applicationPid())})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    EXPECT_EQ(ReadAll(db.DbPath()), database);
+    EXPECT_FALSE(QFile::exists(db.MirrorPath()));
 }
 
 // An empty password would mean an unencrypted database: the program says so and does not start.

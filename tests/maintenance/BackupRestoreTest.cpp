@@ -153,7 +153,7 @@ TEST_F(BackupRestoreTest, ABackupReplacesAnEarlierFileOfTheCompletedName) {
 TEST_F(BackupRestoreTest, ABackupClearsTheCopiesKilledBackupsLeft) {
     const QDateTime lastWeek = QDateTime::currentDateTime().addDays(-7);
     for (const QString name : {".备份.gmd.Ab3dE9", ".旧备份.MBd.x1Y2z3", ".旧备份.MBd.x1Y2z3-journal",
-                                ".写入中.gmd.k7Lm2P", ".notes.txt.Ab3dE9", ".旧备份.MBd.x1Y2z3.keep"}) {
+                               ".写入中.gmd.k7Lm2P", ".notes.txt.Ab3dE9", ".旧备份.MBd.x1Y2z3.keep"}) {
         WriteFile(BackupPath(name), ReadAll(db.DbPath()));
         if (!name.startsWith(".写入中")) {
             QFile file(BackupPath(name));
@@ -165,8 +165,8 @@ TEST_F(BackupRestoreTest, ABackupClearsTheCopiesKilledBackupsLeft) {
     Backup(BackupPath("备份"));
 
     EXPECT_EQ(messages.messages, QList<Message>{Inform(kBackupDone)});
-    EXPECT_EQ(Entries(backups.path()),
-              (QStringList{".notes.txt.Ab3dE9", ".写入中.gmd.k7Lm2P", ".旧备份.MBd.x1Y2z3.keep", "备份.gmd"}));
+    EXPECT_EQ(Entries(backups.path()), (QStringList{".notes.txt.Ab3dE9", ".写入中.gmd.k7Lm2P",
+                                                    ".旧备份.MBd.x1Y2z3.keep", "备份.gmd"}));
 }
 
 TEST_F(BackupRestoreTest, ACancelledBackupWritesNothing) {
@@ -261,6 +261,29 @@ TEST_F(BackupRestoreTest, TheNewMirrorGoesWhereTheRestoredDatabaseSays) {
     EXPECT_EQ(ReadAll(newMirror), ReadAll(db.DbPath()));
     EXPECT_EQ(access.MirrorPath(), newMirror);
     EXPECT_EQ(access.DbOpen(), 1);
+}
+
+// A copy of the data folder names the original's mirror folder: a restore there neither removes
+// nor replaces the original's mirror.
+TEST_F(BackupRestoreTest, ARestoreInACopiedDataFolderLeavesTheOriginalsMirror) {
+    Backup(BackupPath());
+    QTemporaryDir copy;
+    ASSERT_TRUE(QDir(copy.path()).mkpath("dbo"));
+    const QString copyPath = copy.filePath("dbo/mydbo.mdb");
+    ASSERT_TRUE(QFile::copy(db.DbPath(), copyPath));
+    access.Close();
+    access.SetMirrorPath({});
+    ProgramInfo::SetProgramDir(copy.path());
+    ASSERT_EQ(MirrorRefresh(access, nullptr).RefreshMirror(), 1);
+    ASSERT_TRUE(access.MirrorPath().isEmpty());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore(BackupPath());
+
+    EXPECT_TRUE(messages.Texts().contains(kRestoreDone));
+    EXPECT_EQ(Grooms(copyPath), QStringList{"甲"});
+    EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
+    EXPECT_TRUE(access.MirrorPath().isEmpty());
 }
 
 TEST_F(BackupRestoreTest, ACancelledRestoreChangesNothing) {

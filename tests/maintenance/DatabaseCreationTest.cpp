@@ -2,6 +2,7 @@
 
 #include "db/AccessDb.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseIdentity.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 #include "support/Files.h"
@@ -50,6 +51,23 @@ TEST_F(DatabaseCreationTest, MakesTheDeliveredDatabaseWithTheFirstUser) {
     EXPECT_EQ(Field(DbPath(), "SELECT * FROM 系统设置", "同步数据库path"), DataDir() + "/mirror/");
     EXPECT_TRUE(QDir(DataDir() + "/mirror").exists());
     EXPECT_EQ(FolderEntries(DataDir() + "/dbo"), QStringList{"mydbo.mdb"});
+}
+
+// Each database made has an identity of its own, taken for the place it was renamed to: the
+// program's first claim finds it there and changes nothing.
+TEST_F(DatabaseCreationTest, EachDatabaseHasAnIdentityOfItsOwnAtItsPlace) {
+    QTemporaryDir other;
+    ASSERT_EQ(DatabaseCreation::Create(DataDir(), "admin", "secret").result, Result::Created);
+    ASSERT_EQ(DatabaseCreation::Create(other.path(), "admin", "secret").result, Result::Created);
+    const std::optional<QString> identity = DatabaseIdentity::Of(DbPath(), DatabasePassword());
+    const QByteArray database = ReadAll(DbPath());
+
+    ASSERT_TRUE(identity.has_value());
+    EXPECT_FALSE(identity->isEmpty());
+    EXPECT_NE(DatabaseIdentity::Of(DatabaseCreation::DatabasePathIn(other.path()), DatabasePassword()),
+              identity);
+    EXPECT_EQ(DatabaseIdentity::Claim(DbPath(), DatabasePassword()), *identity);
+    EXPECT_EQ(ReadAll(DbPath()), database);
 }
 
 // The program killed during a first start leaves the database under its building name: it is

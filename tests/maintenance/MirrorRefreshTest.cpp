@@ -2,6 +2,7 @@
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/DatabaseIdentity.h"
 #include "db/SqlConnection.h"
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/MirrorMove.h"
@@ -182,9 +183,11 @@ TEST_F(MirrorRefreshTest, AJournalLeftBesideTheMirrorNeverReachesTheFreshCopy) {
     access.Close();
 
     EXPECT_FALSE(QFileInfo::exists(db.MirrorPath() + "-journal"));
-    const QString addresses = "SELECT group_concat(家庭地址) AS a FROM (SELECT 家庭地址 FROM 列表 ORDER BY 编号)";
+    const QString addresses =
+        "SELECT group_concat(家庭地址) AS a FROM (SELECT 家庭地址 FROM 列表 ORDER BY 编号)";
     EXPECT_EQ(db.Column(db.MirrorPath(), addresses, "a"), db.Column(db.DbPath(), addresses, "a"));
-    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表 WHERE 编号 = 5", "家庭地址"), QStringList{"新地址"});
+    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表 WHERE 编号 = 5", "家庭地址"),
+              QStringList{"新地址"});
     EXPECT_EQ(FolderEntries(db.MirrorFolder()), QStringList{"资料同步.gmd"});
 }
 
@@ -261,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, AMirrorMoveKilled,
                          ::testing::Values(KilledMove::BeforeTheSetting, KilledMove::AfterTheSetting),
                          [](const auto& info) {
                              return info.param == KilledMove::BeforeTheSetting ? "BeforeTheSetting"
-                                                                                : "AfterTheSetting";
+                                                                               : "AfterTheSetting";
                          });
 
 TEST_F(MirrorRefreshTest, AMirrorOfAnotherLengthIsCopiedAgain) {
@@ -470,6 +473,54 @@ TEST_F(MirrorRefreshTest, ARefreshRepairsAMirrorItsConnectionCannotOpen) {
     EXPECT_EQ(Refresh(), 1);
 
     ExpectCopiedAndAttached();
+}
+
+// A copy of the data folder (the marker copied with it vouching for the mirror) still names the
+// original's mirror folder. The copy says so once and works alone: the original's mirror keeps
+// its bytes and none of the copy's writes reach it.
+TEST_F(MirrorRefreshTest, ACopiedDataFolderLeavesTheOriginalsMirrorAlone) {
+    db.CopyToMirror();
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+    QTemporaryDir copy;
+    ASSERT_TRUE(QDir(copy.path()).mkpath("dbo"));
+    const QString copyPath = copy.filePath("dbo/mydbo.mdb");
+    ASSERT_TRUE(QFile::copy(db.DbPath(), copyPath));
+    ProgramInfo::SetProgramDir(copy.path());
+    access.SetMirrorInStep(db.MirrorPath());
+
+    EXPECT_EQ(Refresh(), 1);
+    EXPECT_TRUE(access.MirrorPath().isEmpty());
+    ASSERT_EQ(access.Execute("INSERT INTO 列表 (新郎姓名) VALUES (?)", {"复制"}), 1);
+    EXPECT_EQ(Refresh(), 1);
+
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("同步数据库属于另一个数据库，没有被覆盖"))
+        << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(copies.labels.isEmpty());
+    EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
+    EXPECT_EQ(db.Column(copyPath, "SELECT * FROM 列表", "新郎姓名"), QStringList{"复制"});
+    EXPECT_NE(DatabaseIdentity::Of(copyPath, DatabasePassword()),
+              DatabaseIdentity::Of(db.DbPath(), DatabasePassword()));
+}
+
+// A database made before identities takes one at its first refresh, once; its mirror, copied
+// afresh, carries it.
+TEST_F(MirrorRefreshTest, ADatabaseWithoutIdentityTakesOneOnceAndItsMirrorCarriesIt) {
+    db.Exec(db.DbPath(), "DROP TABLE 数据库标识");
+    db.CopyToMirror();
+    access.SetMirrorInStep(db.MirrorPath());
+
+    EXPECT_EQ(Refresh(), 1);
+    const std::optional<QString> identity = DatabaseIdentity::Of(db.DbPath(), DatabasePassword());
+    const QByteArray database = ReadAll(db.DbPath());
+    EXPECT_EQ(Refresh(), 1);
+
+    ASSERT_TRUE(identity.has_value());
+    EXPECT_FALSE(identity->isEmpty());
+    EXPECT_EQ(ReadAll(db.DbPath()), database);
+    EXPECT_EQ(DatabaseIdentity::Of(db.MirrorPath(), DatabasePassword()), identity);
+    EXPECT_EQ(access.MirrorPath(), db.MirrorPath());
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 } // namespace

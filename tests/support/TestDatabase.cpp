@@ -1,9 +1,10 @@
 #include "TestDatabase.h"
 
-#include "db/Schema.h"
 #include "StoredHashes.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "db/DatabaseIdentity.h"
+#include "db/Schema.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 
@@ -30,6 +31,7 @@ TestDatabase::TestDatabase() {
     Require(Schema::InsertFirstRows(connection,
                                     {MirrorFolder(), "王小姐", "经典套系", "admin", StoredHashes::kSecret}),
             connection);
+    Require(DatabaseIdentity::Create(connection, DbPath()), connection);
     ProgramInfo::SetProgramDir(m_dir.path());
 }
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -326,6 +327,144 @@ TEST(ToolFiles, AreReadableByTheirOwnerAlone) {
     EXPECT_EQ(mode(mirrorFolder + "/资料同步.gmd"), 0600);
     EXPECT_EQ(QDir(programDir.filePath("dbo")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"mydbo.mdb"});
+}
+
+} // namespace
+
+namespace {
+
+// The tool's rekey waiting for the new password it asks for: a second program that holds the
+// data folder (from before it asks until it ends) and the database password it was started with.
+class WaitingRekey {
+  public:
+    explicit WaitingRekey(const QString& dataDir, const std::optional<QByteArray>& password = std::nullopt) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (password)
+            environment.insert("LUMESTRA_DB_PASSWORD", *password);
+        m_process.setProcessEnvironment(environment);
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(LUMESTRA_PROGRAM_DIR "/lumestra-db", {"rekey", "--dir", dataDir});
+    }
+    ~WaitingRekey() { Kill(); }
+    WaitingRekey(const WaitingRekey&) = delete;
+    WaitingRekey& operator=(const WaitingRekey&) = delete;
+
+    // True once it asks for the password.
+    bool Asking() {
+        while (!m_asked.contains("New database password:") && m_process.waitForReadyRead(30000))
+            m_asked += m_process.readAll();
+        return m_asked.contains("New database password:");
+    }
+    qint64 Pid() const { return m_process.processId(); }
+    // Ends it as a crash or a kill -9 would, leaving whatever it held behind.
+    void Kill() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+  private:
+    QProcess m_process;
+    QByteArray m_asked;
+};
+
+struct WritingCommand {
+    const char* name;
+    QStringList arguments;
+    int exitCodeOnceFree;  // with the data folder free again
+    bool toServer = false; // moves the file to a server (one that cannot be reached)
+};
+
+void PrintTo(const WritingCommand& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AWritingCommand : public ::testing::TestWithParam<WritingCommand> {};
+
+// A writing command never works beside another writer of its data folder: it names the holder
+// (user, computer, process), ends with 1 and leaves the database as it was. A holder killed
+// without letting go leaves a lock the command takes over.
+TEST_P(AWritingCommand, LeavesTheDataFolderToItsWriterAndTakesOverTheLockOfOneGone) {
+    QTemporaryDir dataDir;
+    QTemporaryDir mirrorFolder;
+    MakeDatabase(dataDir.path(), mirrorFolder.path());
+    const QString dbPath = DbPathIn(dataDir.path());
+    WriteFile(dataDir.filePath("new-password"), kNewPassword.toUtf8() + "\n");
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings("$DIR", dataDir.path());
+    const QString server =
+        GetParam().toServer ? "postgresql:///studio?host=" + dataDir.filePath("no-server") : "";
+    const auto run = [&] { return RunTool(arguments, {}, std::nullopt, server); };
+    WaitingRekey holder(dataDir.path());
+    ASSERT_TRUE(holder.Asking());
+    const QByteArray before = ReadAll(dbPath);
+
+    const ToolResult refused = run();
+
+    EXPECT_EQ(refused.exitCode, 1);
+    for (const QString& part : {QFileInfo(dbPath).owner(), QSysInfo::machineHostName(),
+                                QString("lumestra-db"), QString::number(holder.Pid())})
+        EXPECT_TRUE(refused.err.contains(part)) << part.toStdString() << " in " << refused.err.toStdString();
+    EXPECT_EQ(ReadAll(dbPath), before);
+
+    holder.Kill();
+    ASSERT_TRUE(QFile::exists(dataDir.filePath("dbo/.lumestra.lock")));
+    const ToolResult once = run();
+    EXPECT_EQ(once.exitCode, GetParam().exitCodeOnceFree) << once.err.toStdString();
+    EXPECT_FALSE(once.err.contains("is in use")) << once.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dataDir.filePath("dbo/.lumestra.lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AWritingCommand,
+    ::testing::Values(WritingCommand{"Create", {"create", "--dir", "$DIR"}, 3},
+                      WritingCommand{
+                          "Rekey", {"rekey", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
+                      WritingCommand{"Seed", {"seed", "--dir", "$DIR", "--count", "5"}, 0},
+                      // The server is not reached: the lock comes first.
+                      WritingCommand{"Import", {"import", "--file", "$DIR/dbo/mydbo.mdb"}, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A copy of a data folder still names the original's mirror folder. Rekeying the copy leaves the
+// original's mirror as it was; the original's own rekey still replaces it.
+TEST(RekeyMirror, OfACopiedDataFolderLeavesTheOriginalsMirrorAlone) {
+    QTemporaryDir original;
+    QTemporaryDir mirrorFolder;
+    QTemporaryDir copy;
+    MakeDatabase(original.path(), mirrorFolder.path());
+    ASSERT_TRUE(QDir(copy.path()).mkpath("dbo"));
+    ASSERT_TRUE(QFile::copy(DbPathIn(original.path()), DbPathIn(copy.path())));
+    const QString mirror = mirrorFolder.filePath("资料同步.gmd");
+    const QByteArray mirrorBefore = ReadAll(mirror);
+
+    const ToolResult copied = RunTool({"rekey", "--dir", copy.path()}, "n3w-key\nn3w-key\n");
+
+    EXPECT_EQ(copied.exitCode, 0) << copied.err.toStdString();
+    EXPECT_TRUE(copied.out.contains("belongs to another database")) << copied.out.toStdString();
+    EXPECT_TRUE(OpensWith(DbPathIn(copy.path()), kNewPassword));
+    EXPECT_EQ(ReadAll(mirror), mirrorBefore);
+
+    const ToolResult own = RunTool({"rekey", "--dir", original.path()}, "n3w-key\nn3w-key\n");
+
+    EXPECT_EQ(own.exitCode, 0) << own.err.toStdString();
+    EXPECT_TRUE(OpensWith(mirror, kNewPassword));
+    EXPECT_EQ(ReadAll(mirror), ReadAll(DbPathIn(original.path())));
+}
+
+// The database password leaves the environment block the tool was started with, which
+// /proc/<pid>/environ shows for as long as it runs.
+TEST(ToolEnvironment, HoldsNoReadableDatabasePasswordWhileItRuns) {
+    const QByteArray password = "env-Secret-7";
+    QTemporaryDir dataDir;
+    ASSERT_EQ(RunTool({"create", "--dir", dataDir.path()}, {}, password).exitCode, 0);
+    WaitingRekey running(dataDir.path(), password);
+    ASSERT_TRUE(running.Asking());
+
+    const QByteArray environment = ReadAll("/proc/" + QString::number(running.Pid()) + "/environ");
+
+    ASSERT_TRUE(environment.contains("PATH=")) << environment.toStdString();
+    EXPECT_FALSE(environment.contains(password));
 }
 
 } // namespace

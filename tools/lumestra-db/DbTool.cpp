@@ -3,8 +3,10 @@
 #include "Seeder.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
+#include "db/DatabaseIdentity.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
+#include "maintenance/DataFolderLock.h"
 #include "maintenance/DatabaseCreation.h"
 #include "maintenance/FileReplace.h"
 #include "maintenance/MirrorMarker.h"
@@ -53,6 +55,9 @@ int DbTool::Create(const QString& dataDir, const QString& userName, const QStrin
     if (!DatabasePasswordGiven())
         return kFailed;
     const QString path = DatabaseCreation::DatabasePathIn(dataDir);
+    DataFolderLock lock(path);
+    if (!TakeDataFolder(lock))
+        return kFailed;
     const QString exists = "A database already exists at " + path + "; it is left as it is.";
     if (DatabaseCreation::DatabaseThere(dataDir))
         return Fail(exists, kDatabaseExists);
@@ -93,6 +98,9 @@ int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
     if (!DatabasePasswordGiven())
         return kFailed;
     const QString path = DatabaseCreation::DatabasePathIn(dataDir);
+    DataFolderLock lock(path);
+    if (!TakeDataFolder(lock))
+        return kFailed;
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
         return Fail("Cannot open " + path + ": " + connection.LastError());
@@ -109,6 +117,12 @@ int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
         return Fail("The database password was not changed: " + connection.LastError() + ". " + path +
                     " still opens with the old password.");
     MirrorMarker::Take(path);
+    // Read while both files open with the old password. A database copied from another data
+    // folder takes an identity of its own here, so the original's mirror is not taken for its own.
+    DatabaseIdentity::Claim(connection, path);
+    const QString mirror = mirrorFolder + DataFiles::kMirrorFileName;
+    const bool foreignMirror =
+        !mirrorFolder.isEmpty() && DatabaseIdentity::BelongsToAnother(mirror, path, DatabasePassword());
     // The engine does not report every failure of a rekey, so the outcome is read from the file.
     const bool rekeyed = connection.Rekey(*password);
     const QString error = connection.LastError();
@@ -123,14 +137,17 @@ int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
     }
     m_out << "The database password was changed. Set LUMESTRA_DB_PASSWORD to the new password.\n"
           << Qt::flush;
-    return ReplaceMirror(path, mirrorFolder);
+    if (foreignMirror) {
+        m_out << "The mirror copy " << mirror << " belongs to another database; it was left as it is.\n";
+        return kDone;
+    }
+    return ReplaceMirror(path, mirrorFolder.isEmpty() ? QString() : mirror);
 }
 
 // The mirror is a byte copy of the database: it must carry the new password too. The old mirror
 // stays in place until the whole new copy is there.
-int DbTool::ReplaceMirror(const QString& path, const QString& mirrorFolder) {
-    const QString mirror = mirrorFolder + DataFiles::kMirrorFileName;
-    if (mirrorFolder.isEmpty() || !QFileInfo::exists(mirror))
+int DbTool::ReplaceMirror(const QString& path, const QString& mirror) {
+    if (mirror.isEmpty() || !QFileInfo::exists(mirror))
         return kDone;
     if (ReplaceFile(path, mirror, CopyFileContents) != FileCopyResult::Copied)
         return Fail("But the mirror copy " + mirror +
@@ -144,6 +161,9 @@ int DbTool::Seed(const QString& dataDir, int count, quint64 seed) {
     if (!DatabasePasswordGiven())
         return kFailed;
     const QString path = DatabaseCreation::DatabasePathIn(dataDir);
+    DataFolderLock lock(path);
+    if (!TakeDataFolder(lock))
+        return kFailed;
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
         return Fail("Cannot open " + path + ": " + connection.LastError());
@@ -191,6 +211,18 @@ bool DbTool::DatabasePasswordGiven() {
     if (!DatabasePassword().isEmpty())
         return true;
     Fail("LUMESTRA_DB_PASSWORD is empty: the database password must not be empty.");
+    return false;
+}
+
+// The program or another command writing the same data folder would miss this command's changes
+// in its mirror, or this command would miss its: the command does not start.
+bool DbTool::TakeDataFolder(DataFolderLock& lock) {
+    if (lock.Acquire())
+        return true;
+    const DataFolderLock::Holder holder = lock.Owner();
+    Fail("The folder " + QFileInfo(lock.Path()).absolutePath() + " is in use by user " + holder.user +
+         " on computer " + holder.computer + ", process " + holder.process + " (" +
+         QString::number(holder.pid) + "); nothing was changed. Try again when it has ended.");
     return false;
 }
 

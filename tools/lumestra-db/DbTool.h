@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class DataFolderLock;
 class DbConnection;
 
 // The commands of the database tool. Each returns the process exit code and writes what the
@@ -42,7 +43,10 @@ class DbTool {
     std::optional<QString> ReadSecret(const QString& file, const QString& prompt);
     std::optional<QString> ReadNewDatabasePassword(const QString& file);
     bool DatabasePasswordGiven();
-    int ReplaceMirror(const QString& path, const QString& mirrorFolder);
+    // Replaces `mirror` (empty: none) with a copy of the database.
+    int ReplaceMirror(const QString& path, const QString& mirror);
+    // Takes the lock of a data folder; false (said so) while another program holds it.
+    bool TakeDataFolder(DataFolderLock& lock);
     int BadFirstPassword();
     // Opens the server; nullptr when it cannot be reached (said so).
     std::unique_ptr<DbConnection> OpenServer(const QString& server);

@@ -6,6 +6,7 @@
 #include "db/DbConnection.h"
 #include "db/ServerSchema.h"
 #include "db/StaticResultSet.h"
+#include "maintenance/DataFolderLock.h"
 #include "maintenance/ServerData.h"
 
 #include <QFileInfo>
@@ -52,6 +53,10 @@ int DbTool::CreateOnServer(const QString& server, const QString& userName, const
 
 int DbTool::Import(const QString& server, const QString& file) {
     if (!DatabasePasswordGiven())
+        return kFailed;
+    // A studio's database is read while no program of its data folder writes it.
+    DataFolderLock lock(file);
+    if (!TakeDataFolder(lock))
         return kFailed;
     const std::unique_ptr<DbConnection> connection = OpenServer(server);
     if (!connection)
