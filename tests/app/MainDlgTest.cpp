@@ -3,6 +3,7 @@
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
+#include "common/ProgramInfo.h"
 #include "db/CustomerTable.h"
 #include "db/DatabaseCheck.h"
 #include "maintenance/AutoBackup.h"
@@ -345,14 +346,18 @@ TEST_P(TermSignalWithAChangeThatCannotBeStored, KeepsItForTheNextStart) {
 
     for (const QString& path : {db.DbPath(), db.MirrorPath()})
         db.Exec(path, "DROP TRIGGER IF EXISTS refuse");
+    // The process would end here; its window must not stand in for the next start's.
+    window.hide();
     CMainDlg next;
     next.SetStartPictureTime(50);
     messages.replies = {GetParam()};
     RunLoggedIn(next, [] { ::kill(::getpid(), SIGTERM); });
     ForgetTheEnd();
-    EXPECT_EQ(messages.Texts(), QStringList{QString("上次退出时有一项修改未能保存（编号 %1）。\r\n"
-                                                    "是否现在保存?选\"取消\"将放弃这项修改。")
-                                                .arg(id)});
+    const QString question = QString("上次退出时有一项修改未能保存（编号 %1）。\r\n"
+                                     "是否现在保存?选\"取消\"将放弃这项修改。")
+                                 .arg(id);
+    const Message offer{question, ProgramInfo::ProgramName(), MessageButtons::OkCancel, MessageIcon::None};
+    EXPECT_EQ(messages.messages, QList<Message>{offer});
     const QString groom = GetParam() == MessageReply::Ok ? "张三X" : "张三";
     EXPECT_EQ(grooms(), (QStringList{groom, groom}));
     EXPECT_FALSE(QFile::exists(kept));
