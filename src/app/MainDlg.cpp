@@ -20,6 +20,7 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
+#include "records/UnsavedChange.h"
 #include "search/CustomerSearch.h"
 #include "search/SearchBox.h"
 #include "settings/SettingsDlg.h"
@@ -186,6 +187,7 @@ bool CMainDlg::OnInitDialog() {
     m_recordPanel->EnableFields(false);
     m_db.Close();
     OpenMainDatabase();
+    UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();
     m_follower->Start();
@@ -408,7 +410,7 @@ void CMainDlg::accept() {}
 
 void CMainDlg::EndSession() {
     if (m_recordPanel)
-        m_recordPanel->SaveRecord();
+        UnsavedChangeFile::KeepAtEnd(*m_recordPanel);
     // Ends every event loop, so a dialog open over the window (or the start picture or the
     // login) closes too.
     QCoreApplication::exit(0);

@@ -62,8 +62,8 @@ class CMainDlg : public QDialog {
     void SortByColumn(int column);
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
-    // The program is being ended from outside (a signal, the end of the session): the change
-    // being typed is written, then the program ends without a question.
+    // The program is being ended by a signal: the change being typed is written, or kept for the
+    // next start when it cannot be, then the program ends without a question or a waiting box.
     void EndSession();
 
     // The parts of the window that the program's start and end and its tests look at.

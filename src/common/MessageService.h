@@ -42,6 +42,19 @@ bool Confirm(QWidget* owner, const QString& text, const QString& caption);
 
 } // namespace MessageService
 
+// While it lives nobody is there to answer (the program ends by a signal): a message goes to the
+// error output and a question counts as declined, so no box waits.
+class QuietMessages final {
+  public:
+    QuietMessages() : m_previous(MessageService::InstallSink(nullptr)) {}
+    ~QuietMessages() { MessageService::InstallSink(m_previous); }
+    QuietMessages(const QuietMessages&) = delete;
+    QuietMessages& operator=(const QuietMessages&) = delete;
+
+  private:
+    MessageSink* m_previous;
+};
+
 // Takes the place of the message boxes while it lives: records every message and answers
 // with the scripted replies in order, then with OK.
 class MessageRecorder final : public MessageSink {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/RecordMerge.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -7,35 +9,38 @@
 class QButtonGroup;
 class QPushButton;
 
-// Shown when a save finds that another desk stored the record since the editor read it: each
-// field in which the two differ, with the other desk's value beside this desk's, and a choice per
-// field (this desk's by default). The user either saves the chosen values or takes the other
-// desk's record as it is; there is no way out without deciding, so no change is dropped
-// unseen.
+// Shown when a save finds that both this desk and another desk changed fields of the record
+// since the editor read it, to different values: each such field with the value read, the other
+// desk's and this desk's, and a choice per field that nothing makes in advance, so neither
+// desk's change is undone unseen. Every other field is merged already. The user either saves
+// once every field is chosen or takes the other desk's record as it is; there is no way out
+// without deciding.
 class CConflictDlg : public QDialog {
     Q_OBJECT
   public:
     // The results of exec().
     enum Outcome { SaveChosen = 1, TakeTheirs = 2 };
 
-    // `captions`, `theirs` and `own` name and hold the same fields in the same order.
-    CConflictDlg(const QStringList& captions, const QStringList& theirs, const QStringList& own,
-                 QWidget* parent = nullptr);
+    // `captions`, `base`, `theirs` and `own` name and hold the same fields in the same order;
+    // `merge` is their merge.
+    CConflictDlg(const QStringList& captions, const RecordBase& base, const QStringList& theirs,
+                 const QStringList& own, const RecordMerge& merge, QWidget* parent = nullptr);
 
-    // For each field, the value chosen; fields that do not differ keep theirs (which is also own).
+    // The merged values with the value chosen in each field in conflict.
     QStringList ChosenValues() const;
-    // The fields that differ, as indexes into the lists given.
-    const QList<int>& DifferingFields() const { return m_fields; }
 
     // Neither Enter nor Esc nor the close box decides for the user.
     void accept() override {}
     void reject() override {}
 
   private:
+    void EnableSave();
+
     QStringList m_theirs;
     QStringList m_own;
+    QStringList m_merged;
     QList<int> m_fields;
-    QList<QButtonGroup*> m_choices; // one per differing field: button 0 theirs, 1 own
+    QList<QButtonGroup*> m_choices; // one per field in conflict: button 0 theirs, 1 own
     QPushButton* m_buttonSaveChosen;
     QPushButton* m_buttonTakeTheirs;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/LimitedTextValidator.h"
 #include "common/MessageService.h"
@@ -33,6 +34,7 @@ using namespace CustomerTable;
 namespace {
 
 const QString kIdQuery = "SELECT * FROM 列表 WHERE 编号 = ?";
+const QString kGoneQuestion = "您正在修改的记录已被其他电脑删除。\r\n是否把您输入的内容保存为一条新记录?";
 // Template size in dialog units.
 constexpr int kTemplateWidth = 439;
 constexpr int kTemplateHeight = 92;
@@ -197,6 +199,12 @@ void CRecordPanel::CreateControls() {
     // dialog's default anywhere in it. Enter does nothing in the panel and in the main window.
     m_buttonInsert->setAutoDefault(false);
     Place(m_buttonInsert, {391, 46, 40, 26});
+    // In the free strip above the first row of fields.
+    m_labelOtherDesks = new QLabel(this);
+    m_labelOtherDesks->setObjectName("m_labelOtherDesks");
+    m_labelOtherDesks->setStyleSheet("color: #b03000");
+    Place(m_labelOtherDesks, {9, 0, 378, 8});
+    m_labelOtherDesks->hide();
 }
 
 void CRecordPanel::ConnectHandlers() {
@@ -259,6 +267,7 @@ void CRecordPanel::ShowSelectedRecord() {
         return;
     }
     EnableFields(m_checkAllowEdit->isChecked());
+    m_labelOtherDesks->hide();
     const int row = m_pList->GetSelectionMark();
     TakeStoredRecord(row);
     ShowRow(row);
@@ -292,12 +301,14 @@ void CRecordPanel::ShowRow(int row) {
     SelectEntry(m_comboVip, cell(COL_VIP), false);
     showDate(cell(COL_APPOINTMENT), m_editApptYear, m_editApptMonth, m_editApptDay);
     SelectEntry(m_comboSatisfaction, cell(COL_SATISFACTION), false);
+    m_base.shown = StoredForms::StoredValues(ControlTexts());
     m_loading = 0;
     update();
 }
 
 void CRecordPanel::TakeStoredRecord(int row) {
     m_version = 0;
+    m_base.stored.clear();
     // The file of a single desk changes only through this editor: its rows are always current.
     if (!m_pDb->ServerMode() || EnsureConnection() != 1)
         return;
@@ -307,6 +318,8 @@ void CRecordPanel::TakeStoredRecord(int row) {
         !ReadListTexts(*m_pDb, stored))
         return;
     m_version = m_pDb->GetRecordVersion();
+    m_base.stored = stored;
+    m_base.stored.removeAt(COL_ID);
     QStringList cells;
     for (int c = 0; c < COLUMN_COUNT; ++c)
         cells.append(m_pList->GetItemText(row, c));
@@ -327,6 +340,10 @@ void CRecordPanel::ReloadRecord(const QStringList& ids) {
 }
 
 void CRecordPanel::RecordsGone(const QStringList& ids) {
+    // A change typed into it finds the record gone, and the user decides what becomes of it:
+    // kept as a new record, that one is on show and open for typing.
+    if (ids.contains(RecordOnShow()))
+        SaveRecord();
     if (ids.contains(RecordOnShow()))
         EnableFields(false);
 }
@@ -416,66 +433,151 @@ void CRecordPanel::OnChoice(QComboBox* combo, int column) {
 
 // Writes the record on show to its row of 列表 (main and mirror) when it has changes. Whatever
 // keeps the write from happening (no connection, an engine error) leaves the record marked
-// changed, so the next leave of a field tries again; a record that is no longer in the table
-// is not written and not brought back. A write is made against the version the editor read:
-// when another desk stored the record meanwhile (found on reading it, or by the write itself
-// in a race), the user decides and the decision is written against the version just read.
+// changed, so the next leave of a field tries again.
 void CRecordPanel::SaveRecord() {
     // A message shown during a save takes the focus and so leaves a field again: that must not
     // start a second save of the same change.
     if (m_dirty == 0 || m_saving)
         return;
     const QScopedValueRollback<bool> saving(m_saving, true);
+    if (Store(m_editRecordId->text(), StoredForms::StoredValues(ControlTexts())))
+        m_dirty = 0;
+}
+
+void CRecordPanel::SaveUnattended() {
+    const QScopedValueRollback<bool> unattended(m_unattended, true);
+    const QuietMessages quiet;
+    SaveRecord();
+}
+
+std::optional<UnsavedChange> CRecordPanel::TakeUnsaved() {
+    if (std::exchange(m_dirty, 0) == 0)
+        return std::nullopt;
+    return UnsavedChange{UnsavedChangeFile::SourceOf(m_pDb->Source()), m_editRecordId->text(), m_version,
+                         m_base, StoredForms::StoredValues(ControlTexts())};
+}
+
+bool CRecordPanel::StoreUnsaved(const UnsavedChange& change) {
+    if (m_saving)
+        return false;
+    const QScopedValueRollback<bool> saving(m_saving, true);
+    m_version = change.version;
+    m_base = change.base;
+    return Store(change.id, change.values);
+}
+
+// A write is made against the version the editor read: when another desk stored the record
+// meanwhile (found on reading it, or by the write itself in a race), the two changes are merged
+// and the merge is written against the version just read.
+bool CRecordPanel::Store(const QString& id, QStringList values) {
     if (EnsureConnection() != 1)
-        return;
-    QStringList values = StoredForms::StoredValues(ControlTexts());
-    bool decided = false;
+        return false;
+    QList<int> theirs;
+    bool merged = false;
     for (;;) {
-        if (!m_pDb->OpenRecordset(kIdQuery, {m_editRecordId->text()}))
-            return;
+        if (!m_pDb->OpenRecordset(kIdQuery, {id}))
+            return false;
         if (m_pDb->GetRecordCount() < 1)
-            break;
+            return RecordGone(id, values);
         if (m_pDb->GetRecordVersion() != m_version) {
-            const Resolution resolution = ResolveConflict(values);
+            QStringList stored;
+            if (!ReadStoredValues(stored))
+                return false;
+            const Resolution resolution = ResolveConflict(stored, values, theirs);
             if (resolution == Resolution::Failed)
-                return;
+                return false;
+            // What was decided is this desk's change against the record just read.
             m_version = m_pDb->GetRecordVersion();
-            decided = true;
+            m_base = {stored, stored};
+            merged = true;
             if (resolution == Resolution::Taken)
                 break;
         }
         if (m_pDb->UpdateRecord(CustomerTable::StoredColumnNames(), values)) {
             m_version = m_pDb->GetRecordVersion();
+            m_base = {values, values};
             break;
         }
         if (!m_pDb->UpdateConflict())
-            return;
+            return false;
     }
-    if (decided && m_pDb->GetRecordCount() >= 1)
+    if (merged && m_pDb->GetRecordCount() >= 1)
         ShowStoredRow();
-    m_dirty = 0;
-    emit RecordStored(m_editRecordId->text());
+    TellOtherDesksFields(theirs);
+    emit RecordStored(id);
+    return true;
 }
 
-CRecordPanel::Resolution CRecordPanel::ResolveConflict(QStringList& values) {
-    QStringList stored;
+bool CRecordPanel::ReadStoredValues(QStringList& values) {
+    values.clear();
     for (const QString& column : CustomerTable::StoredColumnNames()) {
         QString text;
         if (!m_pDb->GetFieldText(column, text))
-            return Resolution::Failed;
-        stored.append(text);
+            return false;
+        values.append(text);
     }
-    if (stored == values)
-        return Resolution::Taken;
+    return true;
+}
+
+CRecordPanel::Resolution CRecordPanel::ResolveConflict(const QStringList& stored, QStringList& values,
+                                                       QList<int>& theirs) {
+    const RecordMerge merge = MergeRecord(m_base, values, stored);
+    for (int field : merge.theirs)
+        if (!theirs.contains(field))
+            theirs.append(field);
+    if (!merge.conflicts.isEmpty()) {
+        if (m_unattended)
+            return Resolution::Failed;
+        CConflictDlg conflict(FieldCaptions(), m_base, stored, values, merge, this);
+        if (conflict.exec() == CConflictDlg::TakeTheirs)
+            return Resolution::Taken;
+        values = conflict.ChosenValues();
+    } else {
+        values = merge.values;
+    }
+    return values == stored ? Resolution::Taken : Resolution::Write;
+}
+
+// The captions of the stored columns, as the list's header names them.
+QStringList CRecordPanel::FieldCaptions() const {
     QStringList captions;
     for (int c = 0; c < COLUMN_COUNT; ++c)
         if (c != COL_ID)
             captions.append(m_pList->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-    CConflictDlg conflict(captions, stored, values, this);
-    if (conflict.exec() == CConflictDlg::TakeTheirs)
-        return Resolution::Taken;
-    values = conflict.ChosenValues();
-    return Resolution::Write;
+    return captions;
+}
+
+// One line, no box: the merge needed nobody's decision, but the user should know the record
+// holds more than was typed here.
+void CRecordPanel::TellOtherDesksFields(const QList<int>& fields) {
+    if (fields.isEmpty())
+        return;
+    const QStringList captions = FieldCaptions();
+    QStringList changed;
+    for (int field : fields)
+        changed.append(captions.value(field));
+    m_labelOtherDesks->setText("其他电脑在您修改时也改了这条记录的：" + changed.join("、"));
+    m_labelOtherDesks->show();
+}
+
+bool CRecordPanel::RecordGone(const QString& id, const QStringList& values) {
+    // A single desk's file changes only here: a record gone is not written, silently.
+    if (!m_pDb->ServerMode()) {
+        emit RecordStored(id);
+        return true;
+    }
+    return !m_unattended && KeepGoneRecord(id, values);
+}
+
+// Another desk deleted the record while this desk changed it: its row leaves the list, and the
+// user is told and may keep what was typed as a new record.
+bool CRecordPanel::KeepGoneRecord(const QString& id, const QStringList& values) {
+    EnableFields(false);
+    if (const int row = m_pList->FindRow(id); row >= 0)
+        m_pList->DeleteItem(row);
+    emit RecordStored(id);
+    return !MessageService::Confirm(this, kGoneQuestion, ProgramInfo::ProgramName()) ||
+           AddRecord(CustomerTable::StoredColumnNames(), values);
 }
 
 void CRecordPanel::ShowStoredRow() {
@@ -533,21 +635,24 @@ void CRecordPanel::InsertRecord() {
     QString package;
     if (!ReadFirstText("SELECT TOP 1 * FROM 套系名称", "套系名称", package))
         return;
-    if (!m_pDb->OpenRecordset("SELECT top 1 * FROM 列表") ||
-        !m_pDb->AddNewRecord({"小姐名字", "套系名称"}, {receptionist, package}))
-        return;
+    AddRecord({"小姐名字", "套系名称"}, {receptionist, package});
+}
+
+bool CRecordPanel::AddRecord(const QStringList& names, const QStringList& values) {
+    if (!m_pDb->OpenRecordset("SELECT top 1 * FROM 列表") || !m_pDb->AddNewRecord(names, values))
+        return false;
     // The added row is the last of the result set.
     while (m_pDb->MoveNext() == 1) {
     }
     m_pDb->MovePrevious();
     QString id;
     if (!m_pDb->GetFieldText(CustomerTable::kIdColumn, id) || !m_pDb->OpenRecordset(kIdQuery, {id}))
-        return;
+        return false;
     QStringList texts;
     for (const QString& column : CustomerTable::ColumnNames()) {
         QString text;
         if (!m_pDb->GetFieldText(column, text))
-            return;
+            return false;
         texts.append(StoredForms::NewRecordCellText(int(texts.size()), text));
     }
     m_pList->InsertTopItem(texts);
@@ -560,4 +665,5 @@ void CRecordPanel::InsertRecord() {
     ShowSelectedRecord();
     EnableFields(true);
     m_editGroomName->setFocus();
+    return true;
 }

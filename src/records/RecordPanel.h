@@ -1,16 +1,21 @@
 #pragma once
 
 #include "common/DialogUnits.h"
+#include "records/RecordMerge.h"
 #include "records/StoredForms.h"
+#include "records/UnsavedChange.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class CAccessDb;
 class CRecordList;
 class PlainTextLimiter;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,14 +42,25 @@ class CRecordPanel : public QWidget {
     // Adds a new record to 列表, puts it at the top of the list, selects it and opens it for typing.
     void InsertRecord();
     // Writes the record on show to 列表 when it has changes not yet written. Where other desks
-    // share the data and one of them stored the record since the editor read it, the user
-    // chooses field by field between the two (CConflictDlg) before anything is written.
+    // share the data and one of them stored the record since the editor read it, the two
+    // changes are merged field by field; only for fields both changed differently does the user
+    // choose (CConflictDlg) before anything is written. A line above the fields names the fields
+    // another desk changed. A record another desk deleted meanwhile may be kept as a new one.
     void SaveRecord();
+    // SaveRecord when nobody is there to answer (the program ends by a signal): no message
+    // waits, and a change that needs the user's decision stays unsaved.
+    void SaveUnattended();
+    // The change of the record on show not yet written, when there is one; the editor forgets
+    // it, so no later leave of a field tries to write it again.
+    std::optional<UnsavedChange> TakeUnsaved();
+    // Writes a change kept from an earlier run as a save of the editor does, merged with what
+    // other desks stored since; true when it is settled (written, or decided by the user).
+    bool StoreUnsaved(const UnsavedChange& change);
     // When the editor shows one of these records and has no unsaved change, it shows the record
     // as its list row holds it now (other desks changed it) and reads its version again.
     void ReloadRecord(const QStringList& ids);
     // When the editor shows one of these records (another desk deleted them), its fields are
-    // disabled: nothing is left to edit.
+    // disabled: nothing is left to edit. A change typed into it may be kept as a new record.
     void RecordsGone(const QStringList& ids);
     // The 编号 of the record the fields show.
     QString RecordOnShow() const;
@@ -82,11 +98,24 @@ class CRecordPanel : public QWidget {
     // Where other desks share the data: reads the stored record of list row `row` and its
     // version; a row that no longer shows what is stored takes the stored texts.
     void TakeStoredRecord(int row);
+    // Writes `values` to the record `id` against the version and base the editor read; true
+    // when the change is settled.
+    bool Store(const QString& id, QStringList values);
+    // The stored values of the current row of the result set.
+    bool ReadStoredValues(QStringList& values);
     enum class Resolution { Write, Taken, Failed };
-    // Another desk stored the record (the current row of the result set) since the editor read
-    // it: the user chooses per field between the stored values and `values`, which then hold the
-    // choice. Taken when nothing is left to write.
-    Resolution ResolveConflict(QStringList& values);
+    // Another desk stored the record (`stored`) since the editor read it: `values` is merged with
+    // it, the user choosing in fields both changed; `values` then holds the merge. Taken when
+    // nothing is left to write. Adds to `theirs` the fields the other desk changed.
+    Resolution ResolveConflict(const QStringList& stored, QStringList& values, QList<int>& theirs);
+    QStringList FieldCaptions() const;
+    void TellOtherDesksFields(const QList<int>& fields);
+    // The record `id` is gone: on a file it is not written, silently; where other desks share the
+    // data the user may keep `values` as a new record. True when settled.
+    bool RecordGone(const QString& id, const QStringList& values);
+    bool KeepGoneRecord(const QString& id, const QStringList& values);
+    // Adds a record with these columns, puts it at the top of the list and opens it for typing.
+    bool AddRecord(const QStringList& names, const QStringList& values);
     // The list row and the fields show the current row of the result set.
     void ShowStoredRow();
     StoredForms::RecordTexts ControlTexts() const;
@@ -97,8 +126,11 @@ class CRecordPanel : public QWidget {
     int m_dirty = 0;
     // The version of the record on show as the editor read it (0 where the engine keeps none).
     qint64 m_version = 0;
+    // The record on show as the editor read it: the base of a merge with other desks' changes.
+    RecordBase m_base;
     int m_loading = 0;
     bool m_saving = false;
+    bool m_unattended = false;
     DialogUnits m_units;
 
     QLineEdit* m_editRecordId = nullptr;
@@ -128,6 +160,7 @@ class CRecordPanel : public QWidget {
     QComboBox* m_comboSatisfaction = nullptr;
     QCheckBox* m_checkAllowEdit = nullptr;
     QPushButton* m_buttonInsert = nullptr;
+    QLabel* m_labelOtherDesks = nullptr; // the fields other desks changed while this desk typed
 
     QList<QWidget*> m_dataControls; // the 24 controls EnableFields switches
 };

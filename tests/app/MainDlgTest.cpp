@@ -3,12 +3,14 @@
 #include "app/MainLayout.h"
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
+#include "common/ProgramInfo.h"
 #include "db/CustomerTable.h"
 #include "db/DatabaseCheck.h"
 #include "maintenance/AutoBackup.h"
 #include "maintenance/AutoBackupFiles.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
+#include "records/UnsavedChange.h"
 #include "support/ModalHelper.h"
 #include "support/StartWindowsEnder.h"
 #include "support/TestDatabase.h"
@@ -51,10 +53,22 @@ class MainDlgTest : public ::testing::Test {
 
     // Runs the window through its start-up with a successful login; `whileUp` runs once the
     // window shows and must end it.
-    int RunLoggedIn(std::function<void()> whileUp) {
+    int RunLoggedIn(std::function<void()> whileUp) { return RunLoggedIn(window, std::move(whileUp)); }
+    static int RunLoggedIn(CMainDlg& run, std::function<void()> whileUp) {
         WhenModal<CLoginDlg>([](CLoginDlg* login) { LogIn(login, "admin", "secret"); });
-        QTimer::singleShot(0, [this, whileUp] { WhenModal<CMainDlg>([whileUp](CMainDlg*) { whileUp(); }); });
-        return window.DoModal();
+        QTimer::singleShot(0, [whileUp] { WhenModal<CMainDlg>([whileUp](CMainDlg*) { whileUp(); }); });
+        return run.DoModal();
+    }
+    // Opens the first record for editing and types `text` at the end of the groom's name, which
+    // keeps the focus.
+    void TypeAtTheEndOfTheFirstGroom(const QString& text) {
+        window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+        window.List()->SelectOnly(0);
+        window.RefreshPanelsFromSelection();
+        auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
+        groom->setFocus();
+        groom->end(false);
+        Type(groom, text);
     }
     void Close(MessageReply reply) {
         messages.replies = {reply};
@@ -290,13 +304,7 @@ TEST_F(HelpTest, AMissingPageShowsNothing) {
 TEST_F(MainDlgTest, ATermSignalSavesTheFieldBeingTypedAndEnds) {
     const QString id = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张三"});
     RunLoggedIn([&] {
-        window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
-        window.List()->SelectOnly(0);
-        window.RefreshPanelsFromSelection();
-        auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
-        groom->setFocus();
-        groom->end(false);
-        Type(groom, "X");
+        TypeAtTheEndOfTheFirstGroom("X");
         ::kill(::getpid(), SIGTERM);
     });
     ForgetTheEnd();
@@ -305,6 +313,61 @@ TEST_F(MainDlgTest, ATermSignalSavesTheFieldBeingTypedAndEnds) {
                   QStringList{"张三X"});
     EXPECT_TRUE(messages.messages.isEmpty()) << "no exit question";
 }
+
+// SIGTERM while the database refuses the save (as a read-only file does): no box waits for anybody,
+// and the change is kept, encrypted and readable by the user alone, for the next start, which
+// offers it after the login to be stored (in the database and its mirror) or discarded.
+class TermSignalWithAChangeThatCannotBeStored : public MainDlgTest,
+                                                public ::testing::WithParamInterface<MessageReply> {};
+
+TEST_P(TermSignalWithAChangeThatCannotBeStored, KeepsItForTheNextStart) {
+    const QString id = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张三"});
+    db.Exec(db.DbPath(), "CREATE TRIGGER refuse BEFORE UPDATE ON 列表 "
+                         "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
+    const auto grooms = [&] {
+        QStringList both;
+        for (const QString& path : {db.DbPath(), db.MirrorPath()})
+            both += db.Column(path, "SELECT * FROM 列表 WHERE 编号 = ?", "新郎姓名", {id});
+        return both;
+    };
+    RunLoggedIn([&] {
+        TypeAtTheEndOfTheFirstGroom("X");
+        ::kill(::getpid(), SIGTERM);
+    });
+    ForgetTheEnd();
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(grooms(), (QStringList{"张三", "张三"}));
+    const QString kept = UnsavedChangeFile::Path();
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(QFile::permissions(kept),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("张三X")) << "kept in the clear";
+
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        db.Exec(path, "DROP TRIGGER IF EXISTS refuse");
+    // The process would end here; its window must not stand in for the next start's.
+    window.hide();
+    CMainDlg next;
+    next.SetStartPictureTime(50);
+    messages.replies = {GetParam()};
+    RunLoggedIn(next, [] { ::kill(::getpid(), SIGTERM); });
+    ForgetTheEnd();
+    const QString question = QString("上次退出时有一项修改未能保存（编号 %1）。\r\n"
+                                     "是否现在保存?选\"取消\"将放弃这项修改。")
+                                 .arg(id);
+    const Message offer{question, ProgramInfo::ProgramName(), MessageButtons::OkCancel, MessageIcon::None};
+    EXPECT_EQ(messages.messages, QList<Message>{offer});
+    const QString groom = GetParam() == MessageReply::Ok ? "张三X" : "张三";
+    EXPECT_EQ(grooms(), (QStringList{groom, groom}));
+    EXPECT_FALSE(QFile::exists(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, TermSignalWithAChangeThatCannotBeStored,
+                         ::testing::Values(MessageReply::Ok, MessageReply::Cancel), [](const auto& info) {
+                             return std::string(info.param == MessageReply::Ok ? "Stored" : "Discarded");
+                         });
 
 TEST_F(MainDlgTest, ATermSignalDuringTheLoginEndsTheProgram) {
     WhenModal<CLoginDlg>([](CLoginDlg*) { ::kill(::getpid(), SIGTERM); });

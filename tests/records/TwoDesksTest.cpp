@@ -3,6 +3,7 @@
 
 #include "RecordPanelFixture.h"
 #include "common/MessageService.h"
+#include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "records/ConflictDlg.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +69,15 @@ class TwoDesksTest : public ServerDesksTest {
         list->setFocus();
     }
     QStringList ListRow(int row) const { return RowTexts(*list, row); }
+    // The 编号 of the stored records, lowest first.
+    QStringList Ids() {
+        QStringList ids;
+        const auto rows = m_client->Query("SELECT 编号::text FROM 列表 ORDER BY 编号");
+        EXPECT_TRUE(rows) << m_client->Error().toStdString();
+        for (const QStringList& row : rows.value_or(QList<QStringList>{}))
+            ids.append(row.first());
+        return ids;
+    }
     // Any conflict dialog fails the test (and is answered, so the test goes on).
     static void NoConflictExpected() {
         WhenModal<CConflictDlg>([](CConflictDlg* dialog) {
@@ -92,20 +103,83 @@ QStringList OfferedFields(CConflictDlg* dialog) {
     return captions;
 }
 
-void Choose(CConflictDlg* dialog, const QStringList& theirs, const char* button) {
+// Clicks each radio button named (m_radioTheirs_<caption> or m_radioOwn_<caption>), then the
+// button named.
+void Choose(CConflictDlg* dialog, const QStringList& radios, const char* button) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    for (const QString& caption : theirs)
-        QTest::mouseClick(dialog->findChild<QRadioButton*>("m_radioTheirs_" + caption), Qt::LeftButton);
+    for (const QString& radio : radios)
+        QTest::mouseClick(dialog->findChild<QRadioButton*>(radio), Qt::LeftButton);
     QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
 }
 
-// Desk A changes the telephone while desk B has changed the groom's name: the save shows both
-// fields, and what A chooses is stored and shown.
+QString BaseShown(CConflictDlg* dialog, const QString& caption) {
+    const auto* label = dialog->findChild<QLabel*>("m_labelBase_" + caption);
+    return label ? label->text() : "(none)";
+}
+
+// Desk A changes one field while desk B has changed others, or the same one the same way: the save
+// asks nothing and keeps both desks' changes, and a line above the fields names what B changed.
+struct MergeCase {
+    const char* name;
+    QStringList otherDesk; // B's values
+    const char* field;     // the edit A types into
+    QString typed;
+    QStringList merged; // stored afterwards
+    QString version;    // stored afterwards
+    QString told;       // the line above the fields
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MergeWithOtherDesk : public TwoDesksTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeWithOtherDesk, KeepsBothDesksChangesWithoutAQuestion) {
+    const MergeCase& c = GetParam();
+    const QString id = AddRecord(kRecord);
+    Start();
+    ShowRow(0);
+    SaveAs(deskB, id, c.otherDesk);
+    NoConflictExpected();
+    TypeAndLeave(c.field, c.typed);
+
+    EXPECT_EQ(Stored(id), c.merged);
+    EXPECT_EQ(Version(id), c.version);
+    EXPECT_EQ(ListRow(0), ListTexts(c.merged, id));
+    EXPECT_EQ(Edit("m_editGroomName")->text(), c.merged[0]);
+    EXPECT_EQ(Edit("m_editBrideName")->text(), c.merged[1]);
+    EXPECT_EQ(panel->Dirty(), 0);
+    const auto* line = panel->findChild<QLabel*>("m_labelOtherDesks");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), c.told);
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    // Another record on show: the line goes.
+    ShowRow(0);
+    EXPECT_FALSE(line->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MergeWithOtherDesk,
+    ::testing::Values(
+        MergeCase{"OtherFields", With(With(kRecord, "新娘姓名", "钱七"), "满意度", "差"), "m_editGroomName",
+                  "赵六", With(With(With(kRecord, "新娘姓名", "钱七"), "满意度", "差"), "新郎姓名", "赵六"),
+                  "3", "其他电脑在您修改时也改了这条记录的：小姐姓名、满意度"},
+        MergeCase{"SameFieldSameValue", With(kRecord, "联系电话", "13900000000"), "m_editPhone",
+                  // Both desks want what is stored: nothing is written.
+                  "13900000000", With(kRecord, "联系电话", "13900000000"), "2",
+                  "其他电脑在您修改时也改了这条记录的：联系电话"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Desk A changes the telephone while desk B has changed the groom's name and the telephone: only
+// the telephone is A's to decide, shown with the number read and both new ones, none chosen in
+// advance; B's name is kept whatever A decides.
 struct ConflictCase {
     const char* name;
-    QStringList theirsChosen; // captions where A takes B's value
+    QStringList radios; // clicked in the dialog
     const char* button;
-    QString groom;   // stored afterwards
     QString phone;   // stored afterwards
     QString version; // stored afterwards
 };
@@ -116,25 +190,33 @@ void PrintTo(const ConflictCase& c, std::ostream* os) {
 
 class SaveAfterOtherDesk : public TwoDesksTest, public ::testing::WithParamInterface<ConflictCase> {};
 
-TEST_P(SaveAfterOtherDesk, LetsTheUserChooseFieldByField) {
+TEST_P(SaveAfterOtherDesk, LetsTheUserChooseWhereBothChanged) {
     const ConflictCase& c = GetParam();
     const QString id = AddRecord(kRecord);
     Start();
     ShowRow(0);
-    SaveAs(deskB, id, With(kRecord, "新郎姓名", "赵六"));
+    SaveAs(deskB, id, With(With(kRecord, "新郎姓名", "赵六"), "联系电话", "13700000000"));
     QStringList offered;
+    QString base;
+    bool savableUnchosen = true;
     WhenModal<CConflictDlg>([&](CConflictDlg* dialog) {
         offered = OfferedFields(dialog);
-        Choose(dialog, c.theirsChosen, c.button);
+        base = BaseShown(dialog, "联系电话");
+        savableUnchosen = dialog->findChild<QPushButton*>("m_buttonSaveChosen")->isEnabled();
+        for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+            EXPECT_FALSE(radio->isChecked()) << radio->objectName().toStdString();
+        Choose(dialog, c.radios, c.button);
     });
     TypeAndLeave("m_editPhone", "13900000000");
 
-    EXPECT_EQ(offered, (QStringList{"先生姓名", "联系电话"}));
-    const QStringList expected = With(With(kRecord, "新郎姓名", c.groom), "联系电话", c.phone);
+    EXPECT_EQ(offered, QStringList{"联系电话"});
+    EXPECT_EQ(base, "13800138000");
+    EXPECT_FALSE(savableUnchosen);
+    const QStringList expected = With(With(kRecord, "新郎姓名", "赵六"), "联系电话", c.phone);
     EXPECT_EQ(Stored(id), expected);
     EXPECT_EQ(Version(id), c.version);
     EXPECT_EQ(ListRow(0), ListTexts(expected, id));
-    EXPECT_EQ(Edit("m_editGroomName")->text(), c.groom);
+    EXPECT_EQ(Edit("m_editGroomName")->text(), "赵六");
     EXPECT_EQ(Edit("m_editPhone")->text(), c.phone);
     EXPECT_EQ(panel->Dirty(), 0);
 
@@ -147,40 +229,104 @@ TEST_P(SaveAfterOtherDesk, LetsTheUserChooseFieldByField) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, SaveAfterOtherDesk,
     ::testing::Values(
-        ConflictCase{"OwnByDefault", {}, "m_buttonSaveChosen", "张三", "13900000000", "3"},
-        ConflictCase{"TheirsWhereChosen", {"先生姓名"}, "m_buttonSaveChosen", "赵六", "13900000000", "3"},
-        ConflictCase{
-            "TheirsEverywhere", {"先生姓名", "联系电话"}, "m_buttonSaveChosen", "赵六", "13800138000", "3"},
-        // Nothing is written: the other desk's record stays as it is.
-        ConflictCase{"TheirRecordTaken", {}, "m_buttonTakeTheirs", "赵六", "13800138000", "2"}),
+        ConflictCase{"OwnChosen", {"m_radioOwn_联系电话"}, "m_buttonSaveChosen", "13900000000", "3"},
+        // What is chosen is what B stored: nothing is written.
+        ConflictCase{"TheirsChosen", {"m_radioTheirs_联系电话"}, "m_buttonSaveChosen", "13700000000", "2"},
+        ConflictCase{"TheirRecordTaken", {}, "m_buttonTakeTheirs", "13700000000", "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Desk B saves once more while A decides: A's choice is not written over B's newer change; A is
-// asked again, against what B stored last.
-TEST_F(TwoDesksTest, ASecondRaceAsksAgain) {
+// asked again only for the field B changed again, against what B stored first.
+TEST_F(TwoDesksTest, ASecondRaceAsksAgainOnlyWhereBothChangedAgain) {
     const QString id = AddRecord(kRecord);
     Start();
     ShowRow(0);
-    SaveAs(deskB, id, With(kRecord, "新郎姓名", "赵六"));
+    const QStringList first = With(With(kRecord, "新郎姓名", "赵六"), "联系电话", "13700000000");
+    SaveAs(deskB, id, first);
     QStringList secondOffer;
-    WhenModal<CConflictDlg>([&](CConflictDlg* first) {
-        SaveAs(deskB, id, With(With(kRecord, "新郎姓名", "赵六"), "新娘姓名", "钱七"));
+    QString secondBase;
+    WhenModal<CConflictDlg>([&](CConflictDlg* firstDialog) {
+        SaveAs(deskB, id, With(With(first, "新娘姓名", "钱七"), "联系电话", "13600000000"));
         WhenModal<CConflictDlg>([&](CConflictDlg* second) {
             secondOffer = OfferedFields(second);
-            Choose(second, {"小姐姓名"}, "m_buttonSaveChosen");
+            secondBase = BaseShown(second, "联系电话");
+            Choose(second, {"m_radioOwn_联系电话"}, "m_buttonSaveChosen");
         });
-        Choose(first, {"先生姓名"}, "m_buttonSaveChosen");
+        Choose(firstDialog, {"m_radioOwn_联系电话"}, "m_buttonSaveChosen");
     });
     TypeAndLeave("m_editPhone", "13900000000");
 
-    EXPECT_EQ(secondOffer, (QStringList{"小姐姓名", "联系电话"}));
-    const QStringList expected =
-        With(With(With(kRecord, "新郎姓名", "赵六"), "新娘姓名", "钱七"), "联系电话", "13900000000");
+    EXPECT_EQ(secondOffer, QStringList{"联系电话"});
+    EXPECT_EQ(secondBase, "13700000000");
+    const QStringList expected = With(With(first, "新娘姓名", "钱七"), "联系电话", "13900000000");
     EXPECT_EQ(Stored(id), expected);
     EXPECT_EQ(Version(id), "4");
     EXPECT_EQ(ListRow(0), ListTexts(expected, id));
 }
 
+// Desk B deletes the record while A types into it: A is told and keeps what was typed as a new
+// record, or lets it go. A finds out when it saves, or when B's delete is announced first (the
+// list row goes, then the editor hears of it).
+struct GoneCase {
+    const char* name;
+    bool announced;
+    MessageReply reply;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecordDeletedWhileTyping : public TwoDesksTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(RecordDeletedWhileTyping, TellsAndOffersToKeepTheTypedRecord) {
+    const GoneCase& c = GetParam();
+    const QString other = AddRecord(With(kRecord, "新郎姓名", "别人"));
+    const QString id = AddRecord(kRecord);
+    Start();
+    ShowRow(list->FindRow(id));
+    QLineEdit* groom = Edit("m_editGroomName");
+    groom->setFocus();
+    groom->selectAll();
+    QTest::keyClick(groom, Qt::Key_Delete);
+    Type(groom, "赵六");
+    ASSERT_EQ(deskB.Execute("DELETE FROM 列表 WHERE 编号 = ?", {id}), 1);
+    messages.replies = {c.reply};
+    if (c.announced) {
+        list->DeleteItem(list->FindRow(id));
+        panel->RecordsGone({id});
+    } else {
+        list->setFocus();
+    }
+
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0],
+              (Message{"您正在修改的记录已被其他电脑删除。\r\n是否把您输入的内容保存为一条新记录?",
+                       ProgramInfo::ProgramName(), MessageButtons::OkCancel, MessageIcon::None}));
+    EXPECT_EQ(panel->Dirty(), 0);
+    EXPECT_EQ(list->FindRow(id), -1);
+    EXPECT_EQ(Stored(other), With(kRecord, "新郎姓名", "别人"));
+    const QStringList ids = Ids();
+    if (c.reply == MessageReply::Cancel) {
+        EXPECT_EQ(ids, QStringList{other});
+        EXPECT_FALSE(groom->isEnabled());
+        return;
+    }
+    ASSERT_EQ(ids.size(), 2);
+    const QString kept = ids[1];
+    EXPECT_EQ(Stored(kept), With(kRecord, "新郎姓名", "赵六"));
+    EXPECT_EQ(ListRow(0), ListTexts(With(kRecord, "新郎姓名", "赵六"), kept));
+    EXPECT_EQ(panel->RecordOnShow(), kept);
+    EXPECT_TRUE(groom->isEnabled());
+    EXPECT_EQ(groom->text(), "赵六");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, RecordDeletedWhileTyping,
+                         ::testing::Values(GoneCase{"FoundOnSavingKept", false, MessageReply::Ok},
+                                           GoneCase{"FoundOnSavingLetGo", false, MessageReply::Cancel},
+                                           GoneCase{"AnnouncedKept", true, MessageReply::Ok},
+                                           GoneCase{"AnnouncedLetGo", true, MessageReply::Cancel}),
+                         [](const auto& info) { return std::string(info.param.name); });
 // The list row was read before desk B changed the record: showing it brings the stored record to
 // the row and the editor, and a save of A's next change asks nothing.
 TEST_F(TwoDesksTest, ShowingARecordTakesTheStoredOne) {
