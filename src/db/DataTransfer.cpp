@@ -66,6 +66,12 @@ std::optional<QString> KeyColumn(const TableColumns::Table& table) {
     return std::nullopt;
 }
 
+// A server stores no zero byte in a text and only UTF-8: such a text would arrive cut or changed.
+bool ServerStoresExactly(std::string_view text) {
+    return text.find('\0') == std::string_view::npos &&
+           QUtf8StringView(text.data(), qsizetype(text.size())).isValidUtf8();
+}
+
 // Takes a table's rows from the source and adds them to the target in multi-row INSERTs, in the
 // order of the source's keys. A table without a key column (a few rows) is held whole and sorted
 // by the engine's own row key; one with a key is read in key order and written as it comes.
@@ -79,6 +85,8 @@ class TableWriter : public RowSink {
     void Columns(const QStringList&) override {}
     void Row(std::int64_t key, std::int64_t, std::span<const std::string_view> fields) override {
         if (!m_error.isEmpty())
+            return;
+        if (m_target.Shared() && !CheckExact(key, fields))
             return;
         QStringList values;
         values.reserve(qsizetype(fields.size()));
@@ -98,6 +106,21 @@ class TableWriter : public RowSink {
     qint64 Rows() const { return m_rows; }
 
   private:
+    // False, with the error naming the row and the column, when a text would not arrive as it is.
+    bool CheckExact(std::int64_t key, std::span<const std::string_view> fields) {
+        for (size_t c = 0; c < fields.size(); ++c) {
+            if (!ServerStoresExactly(fields[c])) {
+                const std::optional<QString> keyColumn = KeyColumn(m_table);
+                m_error = QString("%1 %2 holds in %3 a text the server cannot store exactly (a zero "
+                                  "byte or bytes that are not UTF-8)")
+                              .arg(keyColumn.value_or("row"), QString::number(key),
+                                   m_table.columns[qsizetype(c)].name);
+                return false;
+            }
+        }
+        return true;
+    }
+
     void Flush() {
         std::stable_sort(m_pending.begin(), m_pending.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -5,8 +5,12 @@
 #include "db/ServerChoice.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <QRegularExpression>
 
 #include <charconv>
+#include <utility>
 
 using Dialect::QuoteName;
 
@@ -21,6 +25,20 @@ std::int64_t NumberAt(const PGresult* result, int row, int column) {
     const char* text = PQgetvalue(result, row, column);
     std::from_chars(text, text + PQgetlength(result, row, column), number);
     return number;
+}
+
+// Whether the server closed the connection. libpq meets the end only when it reads it, and a
+// server that goes sends its last words (a notice that it shuts down) before the end: what is
+// waiting is read until the end, if it came.
+bool Dropped(PGconn* conn) {
+    if (PQstatus(conn) != CONNECTION_OK)
+        return true;
+    pollfd waiting{PQsocket(conn), POLLIN, 0};
+    do {
+        if (!PQconsumeInput(conn))
+            return true;
+    } while (poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN));
+    return false;
 }
 
 struct ResultFree {
@@ -51,8 +69,8 @@ bool PgConnection::Open(const QString& connectionText) {
         return false;
     }
     m_applicationName = PQparameterStatus(m_conn, "application_name");
-    // Every text goes to and comes from the server as UTF-8, whatever the server's own setting.
-    return ExecuteNative("SET client_encoding = 'UTF8'");
+    m_deskId = ServerChoice::DeskId(connectionText);
+    return true;
 }
 
 void PgConnection::Close() {
@@ -61,17 +79,54 @@ void PgConnection::Close() {
         m_conn = nullptr;
     }
     m_keys.clear();
+    m_inTransaction = false;
+    m_lostTransaction.clear();
 }
 
-PGresult* PgConnection::Run(const QString& sql, const QStringList& params) {
-    if (!m_conn) {
-        SetError("The connection is closed.");
-        return nullptr;
+bool PgConnection::MaySend(const QString& sql) {
+    if (!m_conn)
+        return SetError("The connection is closed.");
+    const bool dropped = Dropped(m_conn);
+    if (dropped && m_inTransaction) {
+        m_lostTransaction = ErrorText(nullptr);
+        m_inTransaction = false;
+    }
+    // The server undid the lost transaction: none of its later statements may run on their own,
+    // and its COMMIT must not report success. Its end (COMMIT or ROLLBACK) closes it.
+    if (!m_lostTransaction.isEmpty()) {
+        static const QRegularExpression firstWord(R"(^\s*(\w+))");
+        const QString word = firstWord.match(sql).captured(1).toUpper();
+        const bool commit = word == "COMMIT" || word == "END";
+        if (!commit && word != "ROLLBACK" && word != "ABORT")
+            return SetError(m_lostTransaction);
+        const QString lost = std::exchange(m_lostTransaction, {});
+        if (commit)
+            return SetError(lost);
     }
     // A connection the server dropped (a restart, the network) is made again before the
     // statement, never after it: a statement whose answer was lost is not sent twice.
-    if (PQstatus(m_conn) != CONNECTION_OK || !PQconsumeInput(m_conn))
+    if (dropped)
         PQreset(m_conn);
+    return true;
+}
+
+void PgConnection::FollowTransaction(const PGresult* result) {
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    if (status == PQTRANS_UNKNOWN && m_inTransaction)
+        m_lostTransaction = ErrorText(result);
+    m_inTransaction = status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+QString PgConnection::ErrorText(const PGresult* result) const {
+    QString text = result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed() : QString();
+    if (text.isEmpty())
+        text = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    return text.isEmpty() ? QStringLiteral("The connection to the server was lost.") : text;
+}
+
+PGresult* PgConnection::Run(const QString& sql, const QStringList& params, bool native) {
+    if (!MaySend(sql))
+        return nullptr;
     std::vector<QByteArray> texts;
     texts.reserve(size_t(params.size()));
     std::vector<const char*> values;
@@ -79,12 +134,15 @@ PGresult* PgConnection::Run(const QString& sql, const QStringList& params) {
         texts.push_back(param.toUtf8());
         values.push_back(texts.back().constData());
     }
-    PGresult* result = PQexecParams(m_conn, sql.toUtf8().constData(), int(values.size()), nullptr,
-                                    values.data(), nullptr, nullptr, 0);
+    const QByteArray text = sql.toUtf8();
+    PGresult* result = native ? PQexec(m_conn, text.constData())
+                              : PQexecParams(m_conn, text.constData(), int(values.size()), nullptr,
+                                             values.data(), nullptr, nullptr, 0);
+    FollowTransaction(result);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
-    SetError(QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed());
+    SetError(ErrorText(result));
     PQclear(result);
     return nullptr;
 }
@@ -94,14 +152,7 @@ bool PgConnection::Execute(const QString& statement, const QStringList& params) 
 }
 
 bool PgConnection::ExecuteNative(const QString& sql) {
-    if (!m_conn)
-        return SetError("The connection is closed.");
-    const Result result(PQexec(m_conn, sql.toUtf8().constData()));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-        return true;
-    return SetError(
-        QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_conn)).trimmed());
+    return Result(Run(sql, {}, true)) != nullptr;
 }
 
 const PgConnection::TableKeys* PgConnection::Keys(const QString& table) {
@@ -248,11 +299,11 @@ std::vector<PgConnection::Change> PgConnection::TakeChanges() {
     if (!m_conn || !PQconsumeInput(m_conn))
         return changes;
     while (PGnotify* notice = PQnotifies(m_conn)) {
-        // "insert 12 lumestra host:pid": what happened, to which record, on which desk.
+        // "insert 12 <desk id>": what happened, to which record, on which desk.
         const QByteArray payload(notice->extra);
         PQfreemem(notice);
         const QList<QByteArray> parts = payload.split(' ');
-        if (parts.size() < 3 || payload.mid(parts[0].size() + parts[1].size() + 2) == m_applicationName)
+        if (parts.size() < 3 || payload.mid(parts[0].size() + parts[1].size() + 2) == m_deskId)
             continue;
         const Change::Kind kind = parts[0] == "insert"   ? Change::Kind::Insert
                                   : parts[0] == "delete" ? Change::Kind::Delete

@@ -58,11 +58,24 @@ class PgConnection : public DbConnection {
         bool versioned = false;
     };
     const TableKeys* Keys(const QString& table);
-    // Runs a translated statement; the result (to be freed) or nullptr with the error set.
-    pg_result* Run(const QString& sql, const QStringList& params);
+    // Runs a translated statement, or with `native` the engine's own SQL (several statements, no
+    // parameters); the result (to be freed) or nullptr with the error set.
+    pg_result* Run(const QString& sql, const QStringList& params, bool native = false);
+    // Whether `sql` may go to the server: false, with the error set, while it belongs to a
+    // transaction the connection lost.
+    bool MaySend(const QString& sql);
+    // Notes whether a transaction is open after a statement, or lost with the connection.
+    void FollowTransaction(const pg_result* result);
+    // The engine's text for the failure of `result` (nullptr when there is none).
+    QString ErrorText(const pg_result* result) const;
     bool Deliver(pg_result* result, int firstField, RowSink& sink);
 
     pg_conn* m_conn = nullptr;
     QByteArray m_applicationName;
+    QByteArray m_deskId;
     QHash<QString, TableKeys> m_keys;
+    // A transaction is open on the server.
+    bool m_inTransaction = false;
+    // Why the connection broke inside a transaction; empty while it did not.
+    QString m_lostTransaction;
 };

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHostAddress>
+#include <QMutex>
 #include <QSettings>
 #include <QSysInfo>
+#include <QUuid>
 
 #include <libpq-fe.h>
 #include <pwd.h>
@@ -187,14 +190,29 @@ QString Check(const QString& text) {
     return {};
 }
 
+QByteArray DeskId(const QString& text) {
+    // The record feed's connection is opened on the window's thread, readers on others.
+    static QMutex mutex;
+    static QHash<QString, QByteArray> ids;
+    const QMutexLocker lock(&mutex);
+    auto found = ids.constFind(text);
+    if (found == ids.cend())
+        found = ids.insert(text, QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    return *found;
+}
+
 std::vector<Parameter> Parameters(const QString& text) {
     std::vector<Parameter> parameters;
     const Parsed parsed = Parse(text);
     if (!parsed.options || !OnThisComputer(*parsed.options))
         parameters.emplace_back("sslmode", "verify-full");
     parameters.emplace_back("connect_timeout", "10");
-    parameters.emplace_back("application_name", ApplicationName());
     parameters.emplace_back("dbname", text.toUtf8());
+    parameters.emplace_back("client_encoding", "UTF8");
+    parameters.emplace_back("application_name", ApplicationName());
+    const QString options = parsed.options ? Value(*parsed.options, "options") : QString();
+    parameters.emplace_back("options",
+                            (options + " -c " + kDeskSetting + "=" + DeskId(text)).trimmed().toUtf8());
     return parameters;
 }
 

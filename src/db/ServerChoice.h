@@ -26,9 +26,19 @@ QString SettingsFilePath();
 // text, hold no password, and keep TLS with certificate checks for a server on another computer.
 QString Check(const QString& text);
 
+// The server setting that carries the desk id of a connection.
+inline constexpr const char* kDeskSetting = "lumestra.desk";
+
+// The id of the desk that connects with `text` in this process, made at its first use: the
+// connections of one desk (its editor's, its record feed's) share it, and any other desk, in this
+// program or another, on this computer or another, has one of its own.
+QByteArray DeskId(const QString& text);
+
 // Keyword/value pairs for PQconnectdbParams with expand_dbname=1. The program's defaults come
-// first (full certificate checks for another computer, a connect timeout, an application name
-// that tells the desks apart), then the text itself as dbname, so that what it says wins.
+// first (full certificate checks for another computer, a connect timeout), then the text itself
+// as dbname, so that what it says wins; last the desk's own settings, which no text changes: the
+// client encoding UTF-8, the application name "lumestra <computer>:<process>" and the desk id
+// (added to the text's own server options). Being parameters, every reconnect keeps them.
 using Parameter = std::pair<QByteArray, QByteArray>;
 std::vector<Parameter> Parameters(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "db/ServerSchema.h"
 
 #include "db/CustomerTable.h"
+#include "db/ServerChoice.h"
 #include "db/TableColumns.h"
 
 #include <QStringList>
@@ -95,7 +96,7 @@ QString RecordsTrigger() {
 CREATE FUNCTION announce_record_change() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM pg_notify('%1', lower(TG_OP) || ' ' || CASE TG_OP WHEN 'DELETE' THEN OLD.%2 ELSE NEW.%2 END
-                              || ' ' || current_setting('application_name'));
+                              || ' ' || coalesce(current_setting('%4', true), ''));
     RETURN NULL;
 END
 $$;
@@ -103,7 +104,7 @@ $$;
 CREATE TRIGGER announce_record_change AFTER INSERT OR UPDATE OR DELETE ON %3
     FOR EACH ROW EXECUTE FUNCTION announce_record_change();
 )")
-        .arg(kRecordsChannel, key, CustomerTable::kTable);
+        .arg(kRecordsChannel, key, CustomerTable::kTable, ServerChoice::kDeskSetting);
 }
 
 // The search within a range of shoot dates reads the dates through cdate: indexed, it finds

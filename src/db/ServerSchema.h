@@ -13,7 +13,8 @@ inline const QString kRowIdColumn = QStringLiteral("_rowid");
 // that another desk changed the record meanwhile.
 inline const QString kVersionColumn = QStringLiteral("_version");
 // Every insert, update and delete of a record is announced on this channel as
-// "<insert|update|delete> <编号> <application_name of the writer>".
+// "<insert|update|delete> <编号> <desk id of the writer>" (see ServerChoice::DeskId); a change
+// made by another program carries an empty desk id.
 inline const QString kRecordsChannel = QStringLiteral("lumestra_records");
 
 // Makes the tables, the date functions cdate(text) and monthday(text) (the file engine's, answer

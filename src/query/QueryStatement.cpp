@@ -11,12 +11,21 @@ bool ComparesNumbers(Comparison comparison) {
     return comparison == Comparison::Equals || comparison == Comparison::AtLeast;
 }
 
+// Whether a number keyword is within the range of the stored whole numbers ("007" is 7).
+bool FitsWholeNumber(const QString& keyword) {
+    bool fits = false;
+    keyword.toLongLong(&fits);
+    return fits;
+}
+
 // The condition's part of a WHERE clause, its value appended to the parameters. A number column
-// compared with a text parameter reads the text as a number ("007" is 7); a run of digits too
-// long for a whole number reads as a larger real number than any stored value, so it matches
-// nothing rather than wrapping around.
+// compared with a text parameter reads the text as a number ("007" is 7). A number beyond the
+// whole numbers equals and reaches no stored one, so it matches nothing on either engine (a
+// server would refuse it as out of range).
 QString ConditionSql(const QueryCondition& condition, QStringList* params) {
     const QString& column = CustomerTable::ColumnName(condition.column);
+    if (ComparesNumbers(condition.comparison) && !FitsWholeNumber(condition.value))
+        return "false";
     switch (condition.comparison) {
     case Comparison::Equals:
         params->append(condition.value);
@@ -38,8 +47,13 @@ QString SelectAll() {
     return "SELECT * FROM " + CustomerTable::kTable;
 }
 
+// Every list is in the order of the records' numbers, whatever order an engine keeps them in.
+QString ByNumber() {
+    return " ORDER BY " + CustomerTable::kIdColumn;
+}
+
 QString FirstHundred(const QString& where) {
-    return "SELECT TOP 100 * FROM " + CustomerTable::kTable + where + " ORDER BY " + CustomerTable::kIdColumn;
+    return "SELECT TOP 100 * FROM " + CustomerTable::kTable + where + ByNumber();
 }
 
 } // namespace
@@ -74,7 +88,8 @@ QueryStatement Search(const QList<QueryCondition>& conditions, const std::option
         clauses.append("cdate(" + shoot + ") BETWEEN cdate(?) AND cdate(?)");
         statement.params << range->from.toString("yyyy-MM-dd") << range->to.toString("yyyy-MM-dd");
     }
-    statement.sql = SelectAll() + (clauses.isEmpty() ? QString() : " WHERE " + clauses.join(" AND "));
+    statement.sql =
+        SelectAll() + (clauses.isEmpty() ? QString() : " WHERE " + clauses.join(" AND ")) + ByNumber();
     return statement;
 }
 

@@ -62,6 +62,25 @@ TEST_F(RecordChangeFeedTest, HearsOtherDesksChangesInOrderAndNotItsOwn) {
                                           {RecordChange::Kind::Delete, own}}));
 }
 
+// Desks are told apart by the id the program gives each, not by the application name a connection
+// text may ask for: a desk whose text names the same application is heard all the same.
+TEST_F(RecordChangeFeedTest, TellsDesksApartByTheirIdNotTheirApplicationName) {
+    const DataSource deskA = Desk("front");
+    const DataSource deskB{{}, {}, DeskText("front") + "&connect_timeout=9"};
+    CAccessDb writerA;
+    CAccessDb writerB;
+    ASSERT_EQ(writerA.Open(deskA), 1);
+    ASSERT_EQ(writerB.Open(deskB), 1);
+    RecordChangeFeed feed;
+    Follow(feed, deskA);
+
+    InsertRecord(writerA, "甲");
+    const std::int64_t other = InsertRecord(writerB, "乙");
+    Hear(1);
+
+    EXPECT_EQ(heard, (QList<RecordChange>{{RecordChange::Kind::Insert, other}}));
+}
+
 // A file has no other desks: there is nothing to follow.
 TEST(RecordChangeFeedOnFile, DoesNotStart) {
     RecordChangeFeed feed;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QUuid>
 
 #include <libpq-fe.h>
 
@@ -117,28 +118,46 @@ QByteArray ApplicationName() {
            QByteArray::number(QCoreApplication::applicationPid());
 }
 
-TEST(ServerParameters, PutTheDefaultsFirstAndTheTextLast) {
+TEST(ServerParameters, PutTheDefaultsFirstThenTheTextThenTheDesksOwn) {
     const UserFolders folders;
-    const auto expected = [](const QString& text, bool verifyServer) {
+    struct Case {
+        QString text;
+        bool verifyServer;
+        QByteArray textOptions;
+    };
+    const auto expected = [](const Case& c) {
         Parameters parameters;
-        if (verifyServer)
+        if (c.verifyServer)
             parameters.emplace_back("sslmode", "verify-full");
         parameters.emplace_back("connect_timeout", "10");
+        parameters.emplace_back("dbname", c.text.toUtf8());
+        parameters.emplace_back("client_encoding", "UTF8");
         parameters.emplace_back("application_name", ApplicationName());
-        parameters.emplace_back("dbname", text.toUtf8());
+        parameters.emplace_back("options",
+                                c.textOptions + "-c lumestra.desk=" + ServerChoice::DeskId(c.text));
         return parameters;
     };
-    const std::pair<QString, bool> cases[] = {
-        {"postgresql://db.studio/studio", true},
-        {"host=192.168.1.10 dbname=studio", true},
-        {"host=/var/run/postgresql dbname=studio", false},
-        {"postgresql://localhost/studio", false},
-        {"dbname=studio", false},
+    const Case cases[] = {
+        {"postgresql://db.studio/studio", true, ""},
+        {"host=192.168.1.10 dbname=studio", true, ""},
+        {"host=/var/run/postgresql dbname=studio", false, ""},
+        {"postgresql://localhost/studio", false, ""},
+        {"dbname=studio", false, ""},
+        // The text's own server options stay; the desk id goes after them.
+        {"dbname=studio options='-c work_mem=64MB'", false, "-c work_mem=64MB "},
         // A text libpq cannot read still gets the safe default; libpq then reports the fault.
-        {"host='db.studio", true},
+        {"host='db.studio", true, ""},
     };
-    for (const auto& [text, verifyServer] : cases)
-        EXPECT_EQ(ServerChoice::Parameters(text), expected(text, verifyServer)) << text.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ServerChoice::Parameters(c.text), expected(c)) << c.text.toStdString();
+}
+
+// One desk per connection text in a process; every id is new to the server.
+TEST(ServerParameters, DeskIdsAreMadeOncePerText) {
+    const QByteArray first = ServerChoice::DeskId("dbname=studio");
+    EXPECT_EQ(ServerChoice::DeskId("dbname=studio"), first);
+    EXPECT_NE(ServerChoice::DeskId("dbname=studio user=anna"), first);
+    EXPECT_FALSE(QUuid::fromString(QString::fromLatin1(first)).isNull()) << first.toStdString();
 }
 
 // What libpq makes of the parameters: a connection is started (to a documentation address that
@@ -172,8 +191,13 @@ TEST(ServerParameters, LibpqTakesTheDefaultsAndWhatTheTextSays) {
           {"sslmode", "verify-full"},
           {"connect_timeout", "10"},
           {"application_name", ApplicationName()}}},
-        {"host=192.0.2.1 dbname=studio sslmode=verify-ca connect_timeout=3 application_name=front",
-         {{"sslmode", "verify-ca"}, {"connect_timeout", "3"}, {"application_name", "front"}}},
+        // The desk's name and encoding are the program's, whatever the text says.
+        {"host=192.0.2.1 dbname=studio sslmode=verify-ca connect_timeout=3 application_name=front "
+         "client_encoding=GBK",
+         {{"sslmode", "verify-ca"},
+          {"connect_timeout", "3"},
+          {"application_name", ApplicationName()},
+          {"client_encoding", "UTF8"}}},
         {"host=/nonexistent-lumestra-socket dbname=studio", {{"sslmode", "disable"}, {"dbname", "studio"}}},
     };
     for (const Case& c : cases) {

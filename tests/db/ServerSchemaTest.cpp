@@ -128,10 +128,11 @@ TEST_F(ServerSchemaTest, NewKeysFollowImportedOnes) {
     }
 }
 
-// Every change of a record is announced with its kind, its 编号 and the writer's name.
+// Every change of a record is announced with its kind, its 编号 and the writer's desk id, whatever
+// its application name; another program's change carries none.
 TEST_F(ServerSchemaTest, RecordChangesAreAnnounced) {
     ASSERT_TRUE(m_client->Exec("LISTEN " + ServerSchema::kRecordsChannel));
-    PgTestClient desk(m_db->ConnectionText() + "&application_name=desk2");
+    PgTestClient desk(m_db->ConnectionText() + "&application_name=desk1&options=-c%20lumestra.desk%3Ddesk2");
     ASSERT_TRUE(desk.IsOpen()) << desk.Error().toStdString();
     const QString table = CustomerTable::kTable;
     ASSERT_TRUE(desk.Exec("INSERT INTO " + table + " (新郎姓名) VALUES ('张三'); UPDATE " + table +
@@ -140,8 +141,9 @@ TEST_F(ServerSchemaTest, RecordChangesAreAnnounced) {
     // Other tables are not announced: the next announcement is the next record's.
     ASSERT_TRUE(desk.Exec("INSERT INTO 接待小姐 (小姐名字) VALUES ('王小姐'); INSERT INTO " + table +
                           " DEFAULT VALUES"));
-    EXPECT_EQ(m_client->Notifications(4),
-              (QStringList{"insert 1 desk2", "update 1 desk2", "delete 1 desk2", "insert 2 desk2"}));
+    ASSERT_TRUE(m_client->Exec("INSERT INTO " + table + " DEFAULT VALUES"));
+    EXPECT_EQ(m_client->Notifications(5), (QStringList{"insert 1 desk2", "update 1 desk2", "delete 1 desk2",
+                                                       "insert 2 desk2", "insert 3 "}));
 }
 
 // The date functions answer as the file engine's, case for case.

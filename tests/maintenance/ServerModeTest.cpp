@@ -122,6 +122,25 @@ TEST_F(ServerModeTest, ARestoreReplacesTheServersRows) {
     EXPECT_EQ(*record, 4);
 }
 
+// The server ends the restore's session in the middle of its transaction (it allows no pause
+// within one): the restore fails with the engine's text and the server keeps every row, none of
+// the later statements having run on a new connection of their own.
+TEST_F(ServerModeTest, ARestoreWhoseConnectionIsLostChangesNothing) {
+    studio.Exec(studio.DbPath(), "INSERT INTO 列表 (新郎姓名) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                 "SELECT i + 1 FROM n WHERE i < 5000) SELECT 'x' || i FROM n");
+    const TableRows before = ReadTableRows(server);
+    CAccessDb desk;
+    ASSERT_EQ(desk.Open(DataSource{
+                  {}, {}, m_db->ConnectionText() + "&options=-c%20idle_in_transaction_session_timeout%3D1"}),
+              1);
+
+    const DataTransfer::Outcome outcome = desk.ReplaceData(studio.DbPath(), DatabasePassword());
+
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.error.contains("server closed the connection")) << outcome.error.toStdString();
+    EXPECT_EQ(ReadTableRows(server), before);
+}
+
 struct RefusedRestore {
     const char* name;
     bool anotherDesk;

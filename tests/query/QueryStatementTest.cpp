@@ -18,14 +18,14 @@ TEST(QueryStatement, NamesColumnsAndBindsEveryValue) {
         QueryRules::Search(conditions, ShootDateRange{{2005, 1, 2}, {2005, 12, 31}});
     EXPECT_EQ(statement.sql,
               "SELECT * FROM 列表 WHERE 家庭地址 LIKE ? AND 套系金额 = ? AND 前后期消费总额 >= ? AND "
-              "monthday(佳期) = monthday(?) AND cdate(拍摄时间) BETWEEN cdate(?) AND cdate(?)");
+              "monthday(佳期) = monthday(?) AND cdate(拍摄时间) BETWEEN cdate(?) AND cdate(?) ORDER BY 编号");
     EXPECT_EQ(statement.params,
               (QStringList{"%天河' OR 1=1 --%", "007", "500", "1-1", "2005-01-02", "2005-12-31"}));
 }
 
 TEST(QueryStatement, WithoutConditionsOrRangeReadsEveryRecord) {
     const QueryStatement statement = QueryRules::Search({}, std::nullopt);
-    EXPECT_EQ(statement.sql, "SELECT * FROM 列表");
+    EXPECT_EQ(statement.sql, "SELECT * FROM 列表 ORDER BY 编号");
     EXPECT_TRUE(statement.params.isEmpty());
 }
 

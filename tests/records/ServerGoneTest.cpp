@@ -74,8 +74,10 @@ TEST_F(ServerGone, AFailedSaveKeepsTheChangeInTheEditor) {
     ASSERT_TRUE(server->StopServer());
     editor.TypeGroom("乙");
     editor.list->setFocus();
+    const QString failed = "数据库操作失败!\r\n错误信息:";
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!\r\n错误信息:"));
+    EXPECT_TRUE(messages.messages[0].text.startsWith(failed));
+    EXPECT_GT(messages.messages[0].text.size(), failed.size()); // the engine's text
     EXPECT_EQ(editor.Groom()->text(), "乙");
     EXPECT_EQ(editor.panel->Dirty(), 1);
 
@@ -85,6 +87,20 @@ TEST_F(ServerGone, AFailedSaveKeepsTheChangeInTheEditor) {
     EXPECT_EQ(Field("新郎姓名"), QStringList{"乙"});
     EXPECT_EQ(editor.panel->Dirty(), 0);
     EXPECT_EQ(messages.messages.size(), 1);
+}
+
+// The server restarted while the record was shown: the save is a statement of its own, so it
+// connects again and stores the change, without a message.
+TEST_F(ServerGone, ASaveAfterARestartReachesTheServer) {
+    Editor editor;
+    editor.Open(db->Source());
+    ASSERT_TRUE(server->StopServer());
+    ASSERT_TRUE(server->StartServer());
+    editor.TypeGroom("乙");
+    editor.list->setFocus();
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(editor.panel->Dirty(), 0);
+    EXPECT_EQ(Field("新郎姓名"), QStringList{"乙"});
 }
 
 // The program ends by a signal while the server is away: no message waits for anybody and the

@@ -1,8 +1,9 @@
 #pragma once
 
 // A customer database on the test server with its five tables and first rows, and the desks that
-// work on it: each desk connects with an application name of its own, as two computers do, so
-// each hears the other's announcements and not its own.
+// work on it: each desk connects with a connection text of its own (naming its application), so
+// it is a desk of its own, as on two computers: each hears the other's announcements and not its
+// own.
 
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"

@@ -196,6 +196,23 @@ TEST_F(ServerCommandsTest, ExportLeavesAnExistingFileAlone) {
     EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"旧.gmd"});
 }
 
+// The server ends the import's session in the middle of its transaction (it allows no pause
+// within one): the import fails with the engine's text and leaves no table behind, none of its
+// later statements having run on a new connection of their own.
+TEST_F(ServerCommandsTest, AnImportWhoseConnectionIsLostChangesNothing) {
+    TestDatabase studio;
+    ASSERT_EQ(RunTool({"seed", "--dir", studio.ProgramDir(), "--count", "5000"}).exitCode, 0);
+
+    const ToolResult result =
+        RunTool({"import", "--file", studio.DbPath()}, {}, std::nullopt,
+                m_db->ConnectionText() + "&options=-c%20idle_in_transaction_session_timeout%3D1");
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("server closed the connection")) << result.err.toStdString();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ServerTables(), QStringList{});
+}
+
 struct Refusal {
     const char* name;
     bool createFirst;
@@ -243,7 +260,15 @@ INSTANTIATE_TEST_SUITE_P(
         // server none: the tables made for the import go with
         // the rows already written.
         Refusal{"WhenARowCannotBeWritten", false, "kestra207", 1, "Cannot write 列表",
-                "UPDATE 列表 SET 套系金额 = '12a' WHERE 编号 = 40"}),
+                "UPDATE 列表 SET 套系金额 = '12a' WHERE 编号 = 40"},
+        // The server would cut the name at the zero byte ("李").
+        Refusal{"WhenATextHoldsAZeroByte", false, "kestra207", 1,
+                "编号 40 holds in 新郎姓名 a text the server cannot store exactly",
+                "UPDATE 列表 SET 新郎姓名 = CAST(X'E69D8E00E6988E' AS TEXT) WHERE 编号 = 40"},
+        // GBK bytes ("李明") would arrive as replacement characters.
+        Refusal{"WhenATextIsNotUtf8", false, "kestra207", 1,
+                "编号 41 holds in 家庭地址 a text the server cannot store exactly",
+                "UPDATE 列表 SET 家庭地址 = CAST(X'C0EEC3F7' AS TEXT) WHERE 编号 = 41"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
