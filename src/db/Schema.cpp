@@ -1,7 +1,6 @@
 #include "db/Schema.h"
 
 #include "db/DbConnection.h"
-#include "db/TableColumns.h"
 
 namespace Schema {
 
@@ -13,10 +12,19 @@ const TableColumns::ColumnTypes kFileTypes = {"INTEGER PRIMARY KEY AUTOINCREMENT
 
 bool CreateTables(DbConnection& connection) {
     for (const TableColumns::Table& table : TableColumns::Tables()) {
-        if (!connection.ExecuteNative(CreateTableStatement(table, kFileTypes)))
+        if (!connection.ExecuteNative(FileTableStatement(table)))
             return false;
     }
     return true;
+}
+
+QString FileTableStatement(const TableColumns::Table& table) {
+    return CreateTableStatement(table, kFileTypes);
+}
+
+const QList<TableColumns::Table>& SideTables() {
+    static const QList<TableColumns::Table> tables;
+    return tables;
 }
 
 bool InsertFirstRows(DbConnection& connection, const FirstRows& rows) {
