@@ -34,6 +34,10 @@ bool Confirm(QWidget* owner, const QString& text, const QString& caption) {
     return Show(owner, {text, caption, MessageButtons::OkCancel, MessageIcon::None}) == MessageReply::Ok;
 }
 
+QString WithReason(const QString& text, const QString& reason) {
+    return reason.isEmpty() ? text : text + "\r\n错误信息:" + reason;
+}
+
 } // namespace MessageService
 
 MessageRecorder::MessageRecorder() : m_previous(MessageService::InstallSink(this)) {}

@@ -40,6 +40,9 @@ void Inform(QWidget* owner, const QString& text, const QString& caption);
 // A question with OK and Cancel; true when OK was chosen.
 bool Confirm(QWidget* owner, const QString& text, const QString& caption);
 
+// `text` with the reason of the failure it reports on a line of its own; `text` alone without one.
+QString WithReason(const QString& text, const QString& reason);
+
 } // namespace MessageService
 
 // While it lives nobody is there to answer (the program ends by a signal): a message goes to the

@@ -1,6 +1,7 @@
 #include "db/DataTransfer.h"
 
 #include "db/CustomerTable.h"
+#include "db/DatabaseCheck.h"
 #include "db/DbConnection.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
@@ -239,10 +240,14 @@ Outcome Copy(DbConnection& source, DbConnection& target, Mode mode, const QStrin
 Outcome ReadFile(const QString& path, const QString& password, DbConnection& target, Mode mode,
                  const QString& targetSetup) {
     SqlConnection file;
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path))
         return Failed("Cannot open " + path + ": no such file");
     if (!file.Open(path, password))
         return Failed("Cannot open " + path + ": " + file.LastError());
+    // Only the program's own tables are read: a column missing from a table would otherwise be
+    // read as a text of its own name.
+    if (!DatabaseCheck::HasProgramSchema(file))
+        return Failed(path + " is not a database of this program: its tables differ from the program's");
     return Copy(file, target, mode, targetSetup);
 }
 

@@ -26,7 +26,8 @@ struct Outcome {
 // same transaction.
 Outcome Copy(DbConnection& source, DbConnection& target, Mode mode, const QString& targetSetup = {});
 
-// Copies the data of the encrypted file at `path` to `target` (as Copy does).
+// Copies the data of the encrypted file at `path` to `target` (as Copy does); a file whose schema
+// is not the program's (DatabaseCheck::HasProgramSchema) is refused.
 Outcome ReadFile(const QString& path, const QString& password, DbConnection& target, Mode mode,
                  const QString& targetSetup = {});
 

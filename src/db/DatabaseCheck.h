@@ -8,8 +8,14 @@ class SqlConnection;
 // Looks into a database file before the program relies on it as a copy of its data.
 namespace DatabaseCheck {
 
-// True when the file opens with the password and holds every table of the program.
+// True when the file opens with the password and its schema is the program's (HasProgramSchema).
 bool IsProgramDatabase(const QString& path, const QString& password);
+
+// True when the database holds the five tables exactly as the program makes them, side tables
+// (Schema::SideTables) only as the program makes them, and nothing else but the engine's own
+// bookkeeping: no other table or column, no trigger, view or index, so that a file from
+// elsewhere can bring data only, never code that runs on the next write.
+bool HasProgramSchema(const SqlConnection& connection);
 
 // True when the file opens with the password and the engine's quick check of every page finds
 // nothing wrong.

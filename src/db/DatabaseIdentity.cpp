@@ -1,5 +1,6 @@
 #include "db/DatabaseIdentity.h"
 
+#include "db/Schema.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
@@ -29,11 +30,15 @@ QString Text(const SqlStatement& statement, int column) {
     return text ? QString::fromUtf8(text) : QString();
 }
 
-// Empty when the file carries no identity (or cannot be read).
-Held Read(const SqlConnection& connection) {
+bool HasTable(const SqlConnection& connection) {
     SqlStatement table(connection.Handle(),
                        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
-    if (!table.Bind({kTable}) || !table.Step() || sqlite3_column_int(table.Handle(), 0) != 1)
+    return table.Bind({kTable}) && table.Step() && sqlite3_column_int(table.Handle(), 0) == 1;
+}
+
+// Empty when the file carries no identity (or cannot be read).
+Held Read(const SqlConnection& connection) {
+    if (!HasTable(connection))
         return {};
     SqlStatement row(connection.Handle(), "SELECT \"" + kIdColumn + "\", \"" + kPlaceColumn + "\" FROM \"" +
                                               kTable + "\" WHERE rowid = 1");
@@ -47,8 +52,10 @@ Held Read(const SqlConnection& connection) {
 // Each statement is whole or not done, so a file never holds half an identity: a file left with
 // the table and no row carries none and takes one at its next claim.
 bool Create(SqlConnection& connection, const QString& path) {
-    return connection.ExecuteNative("CREATE TABLE IF NOT EXISTS \"" + kTable + "\" (\"" + kIdColumn +
-                                    "\" TEXT NOT NULL, \"" + kPlaceColumn + "\" TEXT NOT NULL)") &&
+    // Made from its listed definition: a restore takes no table the program would not make.
+    const TableColumns::Table& table = Schema::SideTables().constFirst();
+    return (HasTable(connection) ||
+            connection.ExecuteNative(Schema::FileTableStatement(table))) &&
            connection.Execute("INSERT OR REPLACE INTO \"" + kTable + "\" (rowid, \"" + kIdColumn + "\", \"" +
                                   kPlaceColumn + "\") VALUES (1, ?, ?)",
                               {QUuid::createUuid().toString(QUuid::WithoutBraces), Place(path)});

@@ -1,7 +1,7 @@
 #include "db/Schema.h"
 
+#include "db/DatabaseIdentity.h"
 #include "db/DbConnection.h"
-#include "db/TableColumns.h"
 
 namespace Schema {
 
@@ -13,10 +13,23 @@ const TableColumns::ColumnTypes kFileTypes = {"INTEGER PRIMARY KEY AUTOINCREMENT
 
 bool CreateTables(DbConnection& connection) {
     for (const TableColumns::Table& table : TableColumns::Tables()) {
-        if (!connection.ExecuteNative(CreateTableStatement(table, kFileTypes)))
+        if (!connection.ExecuteNative(FileTableStatement(table)))
             return false;
     }
     return true;
+}
+
+QString FileTableStatement(const TableColumns::Table& table) {
+    return CreateTableStatement(table, kFileTypes);
+}
+
+const QList<TableColumns::Table>& SideTables() {
+    using TableColumns::Kind;
+    static const QList<TableColumns::Table> tables = {
+        {DatabaseIdentity::kTable,
+         {{DatabaseIdentity::kIdColumn, Kind::Text, "''"}, {DatabaseIdentity::kPlaceColumn, Kind::Text, "''"}}},
+    };
+    return tables;
 }
 
 bool InsertFirstRows(DbConnection& connection, const FirstRows& rows) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/TableColumns.h"
+
 #include <QString>
 
 class DbConnection;
@@ -9,6 +11,14 @@ class DbConnection;
 namespace Schema {
 
 bool CreateTables(DbConnection& connection);
+
+// The statement that makes `table` in a database file.
+QString FileTableStatement(const TableColumns::Table& table);
+
+// The tables the program keeps in a file beside the five (made by the program itself). A file
+// made before one of them existed lacks it; a file that holds one holds it exactly as made with
+// FileTableStatement. A restored or imported file with any other table is refused.
+const QList<TableColumns::Table>& SideTables();
 
 // The settings row, the first receptionist and package and the first user.
 struct FirstRows {

@@ -18,6 +18,9 @@ bool SqlConnection::Open(const QString& path, const QString& password, Mode mode
     // Without a password the engine would write the customer data in the clear.
     if (mode == Mode::Create && password.isEmpty())
         return SetError("The database password must not be empty.");
+    // Reading a FIFO would wait for a writer for ever, reading a device would never end.
+    if (const QFileInfo file(path); file.exists() && !file.isFile())
+        return SetError(path + " is not a regular file.");
     const QByteArray rawKey = mode == Mode::OpenExisting && !password.isEmpty()
                                   ? RawKeyCache::RawKey(path, password)
                                   : QByteArray();

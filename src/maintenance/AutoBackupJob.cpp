@@ -7,6 +7,7 @@
 #include "maintenance/AutoBackupFiles.h"
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/FileReplace.h"
+#include "maintenance/WriteProblem.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,20 @@ bool EnsureFolder(const QString& folder) {
 
 } // namespace
 
+// Why nothing could be written into the folder. A backup takes about as much room as the database.
+QString AutoBackupJob::WriteFailure(const QString& folder) const {
+    switch (FindWriteProblem(folder, QFileInfo(m_databasePath).size())) {
+    case WriteProblem::FolderMissing:
+        return "备份文件夹不存在：" + folder;
+    case WriteProblem::DiskFull:
+        return "备份文件夹所在的磁盘已满：" + folder;
+    case WriteProblem::NoPermission:
+    case WriteProblem::Unknown:
+        break;
+    }
+    return "备份文件夹不能写入：" + folder;
+}
+
 bool AutoBackupOutcome::AnyGood() const {
     return std::any_of(folders.begin(), folders.end(), [](const FolderBackup& f) { return f.Good(); });
 }
@@ -60,7 +75,7 @@ AutoBackupOutcome AutoBackupJob::Run() const {
 FolderBackup AutoBackupJob::BackUpInto(const QString& folder) const {
     FolderBackup result{folder, {}, {}};
     if (!EnsureFolder(folder)) {
-        result.failure = "备份文件夹不存在：" + folder;
+        result.failure = WriteFailure(folder);
         return result;
     }
     QLockFile lock(folder + "/.自动备份.lock");
@@ -68,7 +83,7 @@ FolderBackup AutoBackupJob::BackUpInto(const QString& folder) const {
     if (!lock.tryLock(0)) {
         result.failure = lock.error() == QLockFile::LockFailedError
                              ? "另一个程序正在向此文件夹备份：" + folder
-                             : "备份文件夹不能写入：" + folder;
+                             : WriteFailure(folder);
         return result;
     }
     AutoBackupFiles::RemoveLeftovers(folder);
@@ -98,7 +113,7 @@ OnlineBackup::Result AutoBackupJob::Copy(const QString& copyPath) const {
 QString AutoBackupJob::WriteCheckedCopy(const QString& folder, const QString& target) const {
     QTemporaryFile temp(AutoBackupFiles::TemporaryPattern(folder));
     if (!temp.open() || !temp.setPermissions(kOwnerOnly))
-        return "备份文件夹不能写入：" + folder;
+        return WriteFailure(folder);
     temp.close();
     const OnlineBackup::Result copy = Copy(temp.fileName());
     if (!copy.copied)
@@ -111,7 +126,7 @@ QString AutoBackupJob::WriteCheckedCopy(const QString& folder, const QString& ta
         return "备份检查未通过，已删除：" + folder;
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) !=
         0)
-        return "备份文件夹不能写入：" + folder;
+        return WriteFailure(folder);
     temp.setAutoRemove(false);
     SyncFolder(folder);
     return {};

@@ -52,6 +52,7 @@ class AutoBackupJob {
     FolderBackup BackUpInto(const QString& folder) const;
     QString WriteCheckedCopy(const QString& folder, const QString& target) const;
     OnlineBackup::Result Copy(const QString& copyPath) const;
+    QString WriteFailure(const QString& folder) const;
 
     QString m_databasePath;
     QString m_password;

@@ -11,6 +11,7 @@
 #include "maintenance/Leftovers.h"
 #include "maintenance/MirrorRefresh.h"
 #include "maintenance/ServerData.h"
+#include "maintenance/WriteProblem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +24,26 @@ namespace {
 const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
 const QString kRestoreFailed = "还原数据库时发生错误！数据库未被改动。";
 const QString kBackupFailed = "创建备份文件时发生错误！可能是文件名或路径不正确。";
+const QString kBackupUnopenable = "打开备份文件时发生错误！可能是文件名或路径不正确。";
+const QString kBackupBesideTheData =
+    "不能备份到数据库或同步数据库本身，也不能备份到数据库所在的文件夹，请选择其他位置。";
 
-QString WithReason(const QString& text, const QString& reason) {
-    return text + "\r\n错误信息:" + reason;
+using MessageService::WithReason;
+
+QString CanonicalFolder(const QString& path) {
+    return QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+}
+
+// A backup written over the database or the mirror would take the place of a file the connection
+// has open, and every later write would miss it; in the database's folder it would sit among the
+// database's own files and its temporary copies.
+bool IsAmongTheData(const QString& target, const QString& mirror) {
+    const QString database = MainDatabasePath();
+    const QString dataFolder = CanonicalFolder(database);
+    const QString targetFolder = CanonicalFolder(target);
+    const bool inDataFolder =
+        !dataFolder.isEmpty() && (targetFolder == dataFolder || targetFolder.startsWith(dataFolder + "/"));
+    return inDataFolder || SameFile(target, database) || (!mirror.isEmpty() && SameFile(target, mirror));
 }
 
 // Makes `keptPath` name the same file as `path` (a hard link, else a copy), replacing an older
@@ -60,12 +78,16 @@ void BackupRestore::OnBackup() {
     const QString chosen = FileChoice::SaveFileName(m_owner, kFilter);
     if (chosen.isEmpty())
         return;
+    const QString target = WithBackupEnding(chosen);
+    if (IsAmongTheData(target, m_db.MirrorPath())) {
+        Inform(kBackupBesideTheData);
+        return;
+    }
     // Copies that a killed run left in the folder are full copies of the data.
-    Leftovers::RemoveBackupCopies(QFileInfo(WithBackupEnding(chosen)).absolutePath());
+    Leftovers::RemoveBackupCopies(QFileInfo(target).absolutePath());
     if (m_db.ServerMode())
-        return BackUpServer(WithBackupEnding(chosen));
-    switch (
-        ReplaceFileWithProgress("正在备份数据库...", MainDatabasePath(), WithBackupEnding(chosen), m_owner)) {
+        return BackUpServer(target);
+    switch (ReplaceFileWithProgress("正在备份数据库...", MainDatabasePath(), target, m_owner)) {
     case FileCopyResult::Copied:
         Inform("成功备份数据库！");
         break;
@@ -73,9 +95,12 @@ void BackupRestore::OnBackup() {
         Inform("打开源数据库错误！");
         break;
     case FileCopyResult::TargetUncreatable:
-    case FileCopyResult::CopyFailed:
-        Inform(kBackupFailed);
+    case FileCopyResult::CopyFailed: {
+        const WriteProblem problem =
+            FindWriteProblem(QFileInfo(target).absolutePath(), QFileInfo(MainDatabasePath()).size());
+        Inform(WithReason(kBackupFailed, Describe(problem)));
         break;
+    }
     }
 }
 
@@ -105,7 +130,7 @@ void BackupRestore::OnRestore() {
                                 [this](const QString& copy) { return AcceptRestoredCopy(copy); });
     if (result != FileCopyResult::Copied) {
         if (result == FileCopyResult::SourceUnreadable)
-            Inform("打开备份文件时发生错误！可能是文件名或路径不正确。");
+            Inform(kBackupUnopenable);
         else if (result == FileCopyResult::TargetUncreatable)
             Inform("还原数据库错误！数据库为只读状态。");
         else
@@ -140,7 +165,7 @@ void BackupRestore::RestoreServer() {
         return;
     const QString path = WithBackupEnding(chosen);
     if (!DatabaseCheck::IsProgramDatabase(path, DatabasePassword())) {
-        Inform(QFileInfo::exists(path) ? kNotABackup : "打开备份文件时发生错误！可能是文件名或路径不正确。");
+        Inform(QFileInfo(path).isFile() ? kNotABackup : kBackupUnopenable);
         return;
     }
     if (!MessageService::Confirm(m_owner, "还原将用备份文件中的数据替换服务器上的全部数据，是否继续?",

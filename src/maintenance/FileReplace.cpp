@@ -61,15 +61,21 @@ QString TemporaryCopyPattern(const QString& targetPath) {
     return target.absolutePath() + "/." + target.fileName() + ".XXXXXX";
 }
 
+bool IsReplaceable(const QString& targetPath) {
+    const QFileInfo target(targetPath);
+    return !target.exists() || target.isFile();
+}
+
 FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
                            const CopyCheck& accept) {
     const QFileInfo target(targetPath);
     QTemporaryFile temp(TemporaryCopyPattern(targetPath));
-    if (targetPath.isEmpty() || !temp.open() ||
+    if (targetPath.isEmpty() || !IsReplaceable(targetPath) || !temp.open() ||
         !temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return FileCopyResult::TargetUncreatable;
+    // A FIFO would keep the copy waiting for a writer for ever, a device would never end it.
     QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!QFileInfo(sourcePath).isFile() || !source.open(QIODevice::ReadOnly))
         return FileCopyResult::SourceUnreadable;
     if (!copy(source, temp) || ::fsync(temp.handle()) != 0 || (accept && !accept(temp.fileName())))
         return FileCopyResult::CopyFailed;

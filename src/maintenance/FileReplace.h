@@ -16,12 +16,17 @@ using FileContentCopy = std::function<bool(QFile& source, QFile& target)>;
 // writes into a private (0600) temporary file in the target's folder, which is renamed over the
 // target only after every byte is on the disk. A journal or write-ahead log left beside the target
 // goes with the old file, never to the new one. On any failure the target stays as it was and the
-// temporary file is removed. A symbolic link at targetPath is replaced, not followed. When given,
+// temporary file is removed. A symbolic link at targetPath is replaced, not followed. Only a
+// regular file is read (SourceUnreadable otherwise) or replaced (IsReplaceable). When given,
 // `accept` looks at the finished temporary file first; its false leaves the target as it was and
 // ends in CopyFailed.
 using CopyCheck = std::function<bool(const QString& copyPath)>;
 FileCopyResult ReplaceFile(const QString& sourcePath, const QString& targetPath, const FileContentCopy& copy,
                            const CopyCheck& accept = {});
+
+// Whether a copy may take the place of what is at targetPath: nothing, or a regular file (also
+// behind a link); never a folder, a FIFO or a device.
+bool IsReplaceable(const QString& targetPath);
 
 // The name pattern (QTemporaryFile's form) of the temporary copies made for targetPath.
 QString TemporaryCopyPattern(const QString& targetPath);

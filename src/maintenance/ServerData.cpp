@@ -74,6 +74,8 @@ DataTransfer::Outcome Import(const QString& path, const QString& password, DbCon
 DataTransfer::Outcome Export(const QString& target,
                              const std::function<DataTransfer::Outcome(const QString& path)>& write) {
     const QFileInfo info(target);
+    if (!IsReplaceable(target))
+        return Failed(target + " is not a regular file");
     QTemporaryFile temp(TemporaryCopyPattern(target));
     if (target.isEmpty() || !temp.open() ||
         !temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))

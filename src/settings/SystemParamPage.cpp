@@ -9,6 +9,7 @@
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/MirrorMove.h"
+#include "maintenance/WriteProblem.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -207,13 +208,19 @@ bool CSystemParamPage::CreateMirror(const QString& mirrorPath) {
         Inform("读取源数据库错误！            ", kNotSaved);
         break;
     case FileCopyResult::TargetUncreatable:
-        Inform("同步数据库路径不正确！            ", kNotSaved);
-        break;
     case FileCopyResult::CopyFailed:
-        Inform("创建同步数据库失败！", kNotSaved);
+        MirrorFailure(QFileInfo(mirrorPath).absolutePath());
         break;
     }
     return false;
+}
+
+// Only a missing folder is a wrong path; a folder without permission or room is named as such.
+void CSystemParamPage::MirrorFailure(const QString& folder) {
+    const WriteProblem problem = FindWriteProblem(folder, QFileInfo(MainDatabasePath()).size());
+    const QString text = problem == WriteProblem::FolderMissing ? "同步数据库路径不正确！            "
+                                                                : "创建同步数据库失败！";
+    Inform(MessageService::WithReason(text, Describe(problem)), kNotSaved);
 }
 
 int CSystemParamPage::AttachMirror(const QString& mirrorPath) {

@@ -30,6 +30,7 @@ class CSystemParamPage : public QWidget {
     int EnsureConnection();
     // Copies the customer database to `mirrorPath`; false, after saying why, when it failed.
     bool CreateMirror(const QString& mirrorPath);
+    void MirrorFailure(const QString& folder);
     // Reopens the connection with `mirrorPath` as its mirror (none when empty).
     int AttachMirror(const QString& mirrorPath);
     // Writes the folder (unless empty), and the labels per row when an item is chosen, into the

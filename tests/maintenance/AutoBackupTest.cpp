@@ -235,6 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](SmallFileSystem& disk, auto&) { return disk.MakeReadOnly(); }},
                       BadFolder{"Full", "备份文件夹所在的磁盘已满：",
                                 [](SmallFileSystem& disk, auto&) { return disk.FillUp(16 * 1024); }},
+                      // Not even the folder's lock can be written.
+                      BadFolder{"FullToTheLastByte", "备份文件夹所在的磁盘已满：",
+                                [](SmallFileSystem& disk, auto&) { return disk.FillUp(0); }},
                       BadFolder{"LockedByAnotherCopy", "另一个程序正在向此文件夹备份：",
                                 [](SmallFileSystem& disk, std::unique_ptr<QLockFile>& lock) {
                                     lock = std::make_unique<QLockFile>(disk.Path() + "/.自动备份.lock");

@@ -10,6 +10,7 @@
 #include "maintenance/MirrorRefresh.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/Files.h"
+#include "support/NotAFile.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -32,10 +33,17 @@ const QString kRestoreDone = "成功还原数据库！";
 const QString kCannotCreate = "创建备份文件时发生错误！可能是文件名或路径不正确。";
 const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
 const QString kRestoreFailed = "还原数据库时发生错误！数据库未被改动。";
+const QString kUnopenable = "打开备份文件时发生错误！可能是文件名或路径不正确。";
+const QString kAmongTheData =
+    "不能备份到数据库或同步数据库本身，也不能备份到数据库所在的文件夹，请选择其他位置。";
 const QString kRecords = "SELECT * FROM 列表 ORDER BY 编号";
 
 Message Inform(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
+}
+
+QString WithReason(const QString& text, const QString& reason) {
+    return text + "\r\n错误信息:" + reason;
 }
 
 // Adds 200 records with long addresses, some 150 KB.
@@ -88,6 +96,13 @@ class BackupRestoreTest : public ::testing::Test {
         EXPECT_EQ(Entries(DboFolder()), QStringList{"mydbo.mdb"});
         EXPECT_EQ(access.DbOpen(), 1);
         EXPECT_EQ(access.MirrorPath(), db.MirrorPath());
+    }
+
+    // An edit through the connection after the restore: every record stays, in both files.
+    void ExpectAnEditKeepsEveryRecord() {
+        ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = 1", {"丁"}), 1);
+        EXPECT_EQ(Grooms(db.DbPath()), QStringList{"丁"});
+        EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"丁"});
     }
 
     TestDatabase db;
@@ -180,7 +195,7 @@ TEST_F(BackupRestoreTest, ACancelledBackupWritesNothing) {
 TEST_F(BackupRestoreTest, ABackupIntoAMissingFolderSaysSo) {
     Backup(backups.filePath("missing/备份"));
 
-    EXPECT_EQ(messages.messages, QList<Message>{Inform(kCannotCreate)});
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(WithReason(kCannotCreate, "文件夹不存在"))});
     EXPECT_FALSE(QFileInfo::exists(backups.filePath("missing")));
 }
 
@@ -196,10 +211,103 @@ TEST_F(BackupRestoreTest, ABackupOntoAFullDiskKeepsTheEarlierBackup) {
 
     Backup(earlier);
 
-    EXPECT_EQ(messages.messages, QList<Message>{Inform(kCannotCreate)});
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(WithReason(kCannotCreate, "磁盘已满"))});
     EXPECT_EQ(ReadAll(earlier), "earlier backup");
     EXPECT_EQ(Entries(disk.Path()), QStringList{"备份.gmd"});
 }
+
+// A folder that cannot be written is named as such, not as a wrong name or a full disk.
+TEST_F(BackupRestoreTest, ABackupIntoAReadOnlyFolderSaysSo) {
+    SmallFileSystem disk(64);
+    if (disk.Path().isEmpty() || !disk.MakeReadOnly())
+        GTEST_SKIP() << "no tmpfs could be mounted";
+
+    Backup(disk.Path() + "/备份");
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(WithReason(kCannotCreate, "没有写入权限"))});
+    EXPECT_TRUE(Entries(disk.Path()).isEmpty());
+}
+
+class BackupOntoNotAFile : public BackupRestoreTest, public ::testing::WithParamInterface<NotAFile> {};
+
+// What is there stays as it was (a FIFO is not replaced, a link is not followed).
+TEST_P(BackupOntoNotAFile, IsRefused) {
+    const QString target = BackupPath();
+    GetParam().make(target);
+    const QFileInfo before(target);
+
+    Backup(target);
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kCannotCreate)});
+    const QFileInfo after(target);
+    EXPECT_FALSE(after.isFile());
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_EQ(
+        QDir(backups.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"备份.gmd"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, BackupOntoNotAFile, ::testing::ValuesIn(NotRegularFiles()), NotAFileName);
+
+struct DataPlace {
+    const char* name;
+    // The target chosen, given the database, the live mirror and a folder elsewhere.
+    QString (*target)(const QString& database, const QString& mirror, const QString& elsewhere);
+};
+
+void PrintTo(const DataPlace& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BackupAmongTheData : public BackupRestoreTest, public ::testing::WithParamInterface<DataPlace> {};
+
+// Nothing is written: the database and the mirror stay as they were, and the mirror goes on
+// receiving every write.
+TEST_P(BackupAmongTheData, IsRefused) {
+    const QString target = GetParam().target(db.DbPath(), db.MirrorPath(), backups.path());
+    const QByteArray database = ReadAll(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+    const QStringList mirrorFolder = Entries(QFileInfo(db.MirrorPath()).absolutePath());
+
+    Backup(target);
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kAmongTheData)});
+    EXPECT_TRUE(copies.labels.isEmpty());
+    ExpectNothingChanged(database, mirror);
+    EXPECT_EQ(Entries(QFileInfo(db.MirrorPath()).absolutePath()), mirrorFolder);
+    ExpectAnEditKeepsEveryRecord();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, BackupAmongTheData,
+    ::testing::Values(DataPlace{"TheMirror",
+                                [](const QString&, const QString& mirror, const QString&) { return mirror; }},
+                      DataPlace{"TheDatabasesName", [](const QString& database, const QString&,
+                                                       const QString&) { return database; }},
+                      DataPlace{"ANewFileBesideTheDatabase",
+                                [](const QString& database, const QString&, const QString&) {
+                                    return QFileInfo(database).absolutePath() + "/备份.gmd";
+                                }},
+                      DataPlace{"ALinkToTheDatabase",
+                                [](const QString& database, const QString&, const QString& elsewhere) {
+                                    const QString link = elsewhere + "/数据库.gmd";
+                                    EXPECT_TRUE(QFile::link(database, link));
+                                    return link;
+                                }},
+                      DataPlace{"ALinkToTheMirror",
+                                [](const QString&, const QString& mirror, const QString& elsewhere) {
+                                    const QString link = elsewhere + "/同步.gmd";
+                                    EXPECT_TRUE(QFile::link(mirror, link));
+                                    return link;
+                                }},
+                      DataPlace{"AFolderLinkedToTheDatabasesFolder",
+                                [](const QString& database, const QString&, const QString& elsewhere) {
+                                    const QString link = elsewhere + "/dbo";
+                                    EXPECT_TRUE(QFile::link(QFileInfo(database).absolutePath(), link));
+                                    return link + "/备份.gmd";
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupRestoreTest, ABackupWithoutADatabaseFileKeepsTheEarlierBackup) {
     WriteFile(BackupPath(), "earlier");
@@ -305,10 +413,27 @@ TEST_F(BackupRestoreTest, AMissingBackupFileChangesNothing) {
 
     Restore(BackupPath("缺失"));
 
-    EXPECT_EQ(messages.messages,
-              QList<Message>{Inform("打开备份文件时发生错误！可能是文件名或路径不正确。")});
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kUnopenable)});
     ExpectNothingChanged(database, mirror);
 }
+
+class RestoreFromNotAFile : public BackupRestoreTest, public ::testing::WithParamInterface<NotAFile> {};
+
+// Refused before a byte is read: a FIFO would keep the program waiting for ever, /dev/zero
+// would fill the disk.
+TEST_P(RestoreFromNotAFile, ChangesNothing) {
+    GetParam().make(BackupPath());
+    const QByteArray database = ReadAll(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore(BackupPath());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kUnopenable)});
+    EXPECT_TRUE(copies.labels.isEmpty());
+    ExpectNothingChanged(database, mirror);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, RestoreFromNotAFile, ::testing::ValuesIn(NotRegularFiles()), NotAFileName);
 
 struct ForeignFileCase {
     const char* name;
@@ -340,6 +465,12 @@ void MakeDatabase(const QString& path, const QString& password, bool withTables)
                            : connection.ExecuteNative("CREATE TABLE 列表 (编号 INTEGER PRIMARY KEY);"));
 }
 
+// A byte copy of the database (a backup as the program makes it), then changed outside the program.
+void CopyOfTheDatabaseWith(const QString& path, const QString& sql) {
+    ASSERT_TRUE(QFile::copy(MainDatabasePath(), path));
+    TestDatabase::ExecScript(path, sql);
+}
+
 class ForeignFile : public BackupRestoreTest, public ::testing::WithParamInterface<ForeignFileCase> {};
 
 TEST_P(ForeignFile, IsRefusedWithNothingChanged) {
@@ -352,6 +483,7 @@ TEST_P(ForeignFile, IsRefusedWithNothingChanged) {
     EXPECT_EQ(messages.messages, QList<Message>{Inform(kNotABackup)});
     ExpectNothingChanged(database, mirror);
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+    ExpectAnEditKeepsEveryRecord();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -362,7 +494,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignFileCase{"OtherPassword",
                                       [](const QString& p) { MakeDatabase(p, "another", true); }},
                       ForeignFileCase{"WithoutTheTables",
-                                      [](const QString& p) { MakeDatabase(p, DatabasePassword(), false); }}),
+                                      [](const QString& p) { MakeDatabase(p, DatabasePassword(), false); }},
+                      ForeignFileCase{"WithATriggerThatEmptiesTheList",
+                                      [](const QString& p) {
+                                          CopyOfTheDatabaseWith(p, "CREATE TRIGGER wipe AFTER UPDATE ON 列表 "
+                                                                   "BEGIN DELETE FROM 列表; END");
+                                      }},
+                      ForeignFileCase{"WithAView",
+                                      [](const QString& p) {
+                                          CopyOfTheDatabaseWith(p, "CREATE VIEW 名单 AS SELECT * FROM 列表");
+                                      }},
+                      ForeignFileCase{"WithAListOfOtherColumns",
+                                      [](const QString& p) {
+                                          CopyOfTheDatabaseWith(p, "ALTER TABLE 列表 ADD COLUMN 额外 TEXT");
+                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The database folder on a small filesystem of its own, holding a copy of the database; the

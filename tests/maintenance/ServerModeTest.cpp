@@ -15,6 +15,7 @@
 #include "maintenance/MirrorRefresh.h"
 #include "maintenance/ServerData.h"
 #include "support/Files.h"
+#include "support/NotAFile.h"
 #include "support/PgTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TableRows.h"
@@ -34,6 +35,9 @@ const QString kBackupDone = "成功备份数据库！";
 const QString kRestoreDone = "成功还原数据库！";
 const QString kOtherDesk = "其他电脑正在使用数据库，不能还原！请先关闭其他电脑上的程序。";
 const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
+const QString kUnopenable = "打开备份文件时发生错误！可能是文件名或路径不正确。";
+const QString kWithoutPasswords =
+    "ALTER TABLE admin RENAME TO 旧; CREATE TABLE admin AS SELECT 用户名 FROM 旧; DROP TABLE 旧";
 const Message kAsk{"还原将用备份文件中的数据替换服务器上的全部数据，是否继续?", "确认还原",
                    MessageButtons::OkCancel, MessageIcon::None};
 
@@ -183,6 +187,39 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRestore{"WhenTheUserDeclines", false, MessageReply::Cancel, true, {kAsk}},
         RefusedRestore{"FromAFileThatIsNoBackup", false, MessageReply::Ok, false, {Inform(kNotABackup)}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A column the file lacks would be read as a text of its own name: every user's password would
+// become "密码".
+TEST_F(ServerModeTest, ARestoreOfAFileWithAColumnMissingIsRefused) {
+    const QString backup = Backup(backups.filePath("备份.gmd"));
+    TestDatabase::ExecScript(backup, kWithoutPasswords);
+    const TableRows before = ReadTableRows(server);
+    messages.messages.clear();
+
+    Restore(backup);
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kNotABackup)});
+    EXPECT_EQ(ReadTableRows(server), before);
+    EXPECT_EQ(reloads, 0);
+}
+
+class ServerRestoreFromNotAFile : public ServerModeTest, public ::testing::WithParamInterface<NotAFile> {};
+
+// Refused before a byte is read: a FIFO would keep the program waiting for ever.
+TEST_P(ServerRestoreFromNotAFile, ChangesNothing) {
+    const QString chosen = backups.filePath("备份.gmd");
+    GetParam().make(chosen);
+    const TableRows before = ReadTableRows(server);
+
+    Restore(chosen);
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kUnopenable)});
+    EXPECT_EQ(ReadTableRows(server), before);
+    EXPECT_EQ(reloads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ServerRestoreFromNotAFile, ::testing::ValuesIn(NotRegularFiles()),
+                         NotAFileName);
 
 // The mirror belongs to a single desk's file: on a server the refresh makes none and leaves the
 // connection open on the server.

@@ -35,6 +35,10 @@ Message NotSaved(const QString& text) {
     return {text, "未保存设置", MessageButtons::Ok, MessageIcon::None};
 }
 
+QString WithReason(const QString& text, const QString& reason) {
+    return text + "\r\n错误信息:" + reason;
+}
+
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -243,8 +247,23 @@ TEST_F(RefusedSave, AMissingFolder) {
     const QByteArray before = ReadAll(db.MirrorPath());
     const QString missing = db.ProgramDir() + "/no/such/folder";
     Save(missing);
-    EXPECT_EQ(messages.messages, QList<Message>{NotSaved("同步数据库路径不正确！            ")});
+    EXPECT_EQ(messages.messages,
+              QList<Message>{NotSaved(WithReason("同步数据库路径不正确！            ", "文件夹不存在"))});
     EXPECT_FALSE(QDir(missing).exists());
+    ExpectNothingChanged(before);
+}
+
+// A folder that is there but cannot be written is not a wrong path.
+TEST_F(RefusedSave, AReadOnlyFolder) {
+    SmallFileSystem disk(64);
+    if (disk.Path().isEmpty() || !disk.MakeReadOnly())
+        GTEST_SKIP() << "a small file system can only be mounted as root";
+    Open();
+    const QByteArray before = ReadAll(db.MirrorPath());
+    Save(disk.Path());
+    EXPECT_EQ(messages.messages,
+              QList<Message>{NotSaved(WithReason("创建同步数据库失败！", "没有写入权限"))});
+    EXPECT_EQ(FilesIn(disk.Path()), QStringList{});
     ExpectNothingChanged(before);
 }
 
@@ -258,7 +277,7 @@ TEST_F(RefusedSave, AFullDiskInANewFolder) {
     Open();
     const QByteArray before = ReadAll(db.MirrorPath());
     Save(disk.Path());
-    EXPECT_EQ(messages.messages, QList<Message>{NotSaved("创建同步数据库失败！")});
+    EXPECT_EQ(messages.messages, QList<Message>{NotSaved(WithReason("创建同步数据库失败！", "磁盘已满"))});
     EXPECT_EQ(FilesIn(disk.Path()), QStringList{});
     ExpectNothingChanged(before);
 }
@@ -277,7 +296,7 @@ TEST_F(RefusedSave, AFullDiskUnderTheMirrorInUse) {
     Open(mirror);
     const QByteArray before = ReadAll(mirror);
     Save(disk.Path() + "/");
-    EXPECT_EQ(messages.messages, QList<Message>{NotSaved("创建同步数据库失败！")});
+    EXPECT_EQ(messages.messages, QList<Message>{NotSaved(WithReason("创建同步数据库失败！", "磁盘已满"))});
     EXPECT_EQ(FilesIn(disk.Path()), QStringList{kMirrorName});
     EXPECT_EQ(ReadAll(mirror), before);
     EXPECT_EQ(changed, 0);

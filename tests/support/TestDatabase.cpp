@@ -63,6 +63,12 @@ void TestDatabase::Exec(const QString& path, const QString& sql, const QStringLi
     Require(connection.Execute(sql, params), connection);
 }
 
+void TestDatabase::ExecScript(const QString& path, const QString& sql) {
+    SqlConnection connection;
+    Require(connection.Open(path, DatabasePassword()), connection);
+    Require(connection.ExecuteNative(sql), connection);
+}
+
 QStringList TestDatabase::Column(const QString& path, const QString& sql, const QString& column,
                                  const QStringList& params) const {
     SqlConnection connection;

@@ -19,6 +19,9 @@ class TestDatabase {
     void CopyToMirror() const;
     // Runs SQL directly on a database file, outside the connection layer.
     void Exec(const QString& path, const QString& sql, const QStringList& params = {}) const;
+    // Runs statements one after another as the engine reads them, without the program's dialect
+    // (a file changed outside the program, for example).
+    static void ExecScript(const QString& path, const QString& sql);
     // The values of one column of a query, read directly from a database file.
     QStringList Column(const QString& path, const QString& sql, const QString& column,
                        const QStringList& params = {}) const;

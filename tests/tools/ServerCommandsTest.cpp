@@ -6,6 +6,7 @@
 #include "db/PgConnection.h"
 #include "db/SqlConnection.h"
 #include "support/Files.h"
+#include "support/NotAFile.h"
 #include "support/PgTestServer.h"
 #include "support/TableRows.h"
 #include "support/TestDatabase.h"
@@ -233,7 +234,7 @@ TEST_P(ImportRefused, AndTheServerStaysAsItWas) {
     TestDatabase studio;
     ASSERT_EQ(RunTool({"seed", "--dir", studio.ProgramDir(), "--count", "50"}).exitCode, 0);
     if (!GetParam().fileChange.isEmpty())
-        studio.Exec(studio.DbPath(), GetParam().fileChange);
+        TestDatabase::ExecScript(studio.DbPath(), GetParam().fileChange);
     if (GetParam().createFirst) {
         ASSERT_EQ(Run({"create"}).exitCode, 0);
     }
@@ -268,7 +269,30 @@ INSTANTIATE_TEST_SUITE_P(
         // GBK bytes ("李明") would arrive as replacement characters.
         Refusal{"WhenATextIsNotUtf8", false, "kestra207", 1,
                 "编号 41 holds in 家庭地址 a text the server cannot store exactly",
-                "UPDATE 列表 SET 家庭地址 = CAST(X'C0EEC3F7' AS TEXT) WHERE 编号 = 41"}),
+                "UPDATE 列表 SET 家庭地址 = CAST(X'C0EEC3F7' AS TEXT) WHERE 编号 = 41"},
+        // A column the file lacks would be read as a text of its own name: every user's password
+        // would become "密码".
+        Refusal{"FromAFileWithAColumnMissing", false, "kestra207", 1, "is not a database of this program",
+                "ALTER TABLE admin RENAME TO 旧; CREATE TABLE admin AS SELECT 用户名 FROM 旧; DROP TABLE 旧"},
+        Refusal{"FromAFileWithATrigger", false, "kestra207", 1, "is not a database of this program",
+                "CREATE TRIGGER wipe AFTER UPDATE ON 列表 BEGIN DELETE FROM 列表; END"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class ImportFromNotAFile : public ServerCommandsTest, public ::testing::WithParamInterface<NotAFile> {};
+
+// Refused before anything is read or made: a FIFO would keep the tool waiting for ever.
+TEST_P(ImportFromNotAFile, IsRefused) {
+    const QString path = m_files.filePath("备份.gmd");
+    GetParam().make(path);
+
+    const ToolResult result = Run({"import", "--file", path});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(path + " is not a regular file")) << result.err.toStdString();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ServerTables(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportFromNotAFile, ::testing::ValuesIn(NotRegularFiles()), NotAFileName);
 
 } // namespace

@@ -54,6 +54,10 @@ int DbTool::CreateOnServer(const QString& server, const QString& userName, const
 int DbTool::Import(const QString& server, const QString& file) {
     if (!DatabasePasswordGiven())
         return kFailed;
+    // A FIFO would keep the tool waiting for a writer for ever, a device would never end.
+    if (const QFileInfo source(file); !source.isFile())
+        return Fail(file + (source.exists() ? " is not a regular file" : " does not exist") +
+                    "; nothing was imported.");
     // A studio's database is read while no program of its data folder writes it.
     DataFolderLock lock(file);
     if (!TakeDataFolder(lock))
