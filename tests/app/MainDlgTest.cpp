@@ -11,6 +11,7 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/UnsavedChange.h"
+#include "support/KeptChange.h"
 #include "support/ModalHelper.h"
 #include "support/StartWindowsEnder.h"
 #include "support/TestDatabase.h"
@@ -337,13 +338,8 @@ TEST_P(TermSignalWithAChangeThatCannotBeStored, KeepsItForTheNextStart) {
     ForgetTheEnd();
     EXPECT_TRUE(messages.messages.isEmpty());
     EXPECT_EQ(grooms(), (QStringList{"张三", "张三"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectKeptPrivately("张三X"));
     const QString kept = UnsavedChangeFile::Path();
-    ASSERT_TRUE(QFile::exists(kept));
-    EXPECT_EQ(QFile::permissions(kept),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    QFile file(kept);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("张三X")) << "kept in the clear";
 
     for (const QString& path : {db.DbPath(), db.MirrorPath()})
         db.Exec(path, "DROP TRIGGER IF EXISTS refuse");

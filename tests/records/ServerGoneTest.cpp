@@ -6,6 +6,7 @@
 #include "records/RecordPanel.h"
 #include "records/UnsavedChange.h"
 #include "support/EngineDatabase.h"
+#include "support/KeptChange.h"
 #include "support/PgTestServer.h"
 #include "support/Typing.h"
 
@@ -121,13 +122,8 @@ TEST_P(ServerGoneAtTheEnd, KeepsTheChangeForTheNextStart) {
         EXPECT_TRUE(messages.messages.isEmpty());
         EXPECT_EQ(editor.panel->Dirty(), 0);
     }
+    ASSERT_NO_FATAL_FAILURE(ExpectKeptPrivately("乙"));
     const QString kept = UnsavedChangeFile::Path();
-    ASSERT_TRUE(QFile::exists(kept));
-    EXPECT_EQ(QFile::permissions(kept),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    QFile file(kept);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("乙")) << "kept in the clear";
 
     ASSERT_TRUE(server->StartServer());
     EXPECT_EQ(Field("新郎姓名"), QStringList{"甲"});
