@@ -179,6 +179,9 @@ void CSystemParamPage::OnSave() {
     if (!SameFile(m_mirrorFilePath, mirrorPath) && !BelongsToAnother(m_mirrorFilePath))
         QFile::remove(m_mirrorFilePath);
     m_mirrorFilePath = mirrorPath;
+    // The new mirror is a whole copy and took the settings' write with the database, so the
+    // refresh after the dialog has nothing to copy again.
+    m_pDb->SetMirrorInStep(mirrorPath);
     SettingsStored();
 }
 

@@ -4,6 +4,7 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"
+#include "support/CopyDialogWatcher.h"
 #include "support/MainWindowAfterLogin.h"
 #include "support/ModalHelper.h"
 #include "support/PromptScript.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,6 +23,8 @@
 #include <QTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +143,35 @@ TEST_F(SettingsCommandTest, TheMovedMirrorTakesTheNextEdit) {
     const QString query = "SELECT * FROM 列表 ORDER BY 编号";
     EXPECT_EQ(db.Column(mirror, query, "编号"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(db.Column(mirror, query, "编号"), db.Column(db.DbPath(), query, "编号"));
+}
+
+// The save makes the new mirror; the reload after the dialog finds it in step and keeps the very
+// file the save made, which holds what the database holds.
+TEST_F(SettingsCommandTest, TheMovedMirrorIsCopiedOnce) {
+    QTemporaryDir other;
+    const QString mirror = other.path() + "/资料同步.gmd";
+    const auto inode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    ino_t savedMirror = 0;
+    CopyDialogWatcher copies;
+    RunSettings(CMainDlg::ID_SETTINGS_SYSTEM, [&](CSettingsDlg* dialog) {
+        dialog->Page(3)->findChild<QLineEdit*>("m_editFolder")->setText(other.path());
+        Click(dialog, 3, "m_buttonSave");
+        savedMirror = inode(mirror);
+    });
+    ASSERT_TRUE(Reloaded());
+    EXPECT_EQ(copies.labels, QStringList{"正在创建同步数据库..."});
+    EXPECT_NE(savedMirror, ino_t{0});
+    EXPECT_EQ(inode(mirror), savedMirror);
+    const QString query = "SELECT * FROM 列表 ORDER BY 编号";
+    EXPECT_EQ(db.Column(mirror, query, "新郎姓名"), (QStringList{"甲", "乙"}));
+    EXPECT_EQ(db.Column(db.DbPath(), query, "新郎姓名"), (QStringList{"甲", "乙"}));
+    EXPECT_EQ(db.Column(mirror, "SELECT * FROM 系统设置", "同步数据库path"), QStringList{other.path() + "/"});
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 系统设置", "同步数据库path"),
+              QStringList{other.path() + "/"});
+    EXPECT_EQ(window.Database().MirrorInStep(), mirror);
 }
 
 } // namespace
