@@ -25,6 +25,7 @@ const QString kNotABackup = "所选文件不是有效的数据库备份，数据
 const QString kRestoreFailed = "还原数据库时发生错误！数据库未被改动。";
 const QString kBackupFailed = "创建备份文件时发生错误！可能是文件名或路径不正确。";
 const QString kBackupUnopenable = "打开备份文件时发生错误！可能是文件名或路径不正确。";
+const QString kDatabaseReadOnly = "还原数据库错误！数据库为只读状态。";
 const QString kBackupBesideTheData =
     "不能备份到数据库或同步数据库本身，也不能备份到数据库所在的文件夹，请选择其他位置。";
 
@@ -44,6 +45,18 @@ bool IsAmongTheData(const QString& target, const QString& mirror) {
     const bool inDataFolder =
         !dataFolder.isEmpty() && (targetFolder == dataFolder || targetFolder.startsWith(dataFolder + "/"));
     return inDataFolder || SameFile(target, database) || (!mirror.isEmpty() && SameFile(target, mirror));
+}
+
+// Only a regular file is opened: a FIFO would keep the open waiting for a writer.
+bool CanRead(const QString& path) {
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+// The rename of a restore needs only the folder; a database file marked read-only is kept too.
+bool DatabaseReadOnly() {
+    const QString database = MainDatabasePath();
+    return IsReadOnly(QFileInfo(database).absolutePath()) || (QFileInfo::exists(database) && IsReadOnly(database));
 }
 
 // Makes `keptPath` name the same file as `path` (a hard link, else a copy), replacing an older
@@ -124,15 +137,23 @@ void BackupRestore::OnRestore() {
         mirror.OpenMainDatabase();
         return;
     }
+    const QString backup = WithBackupEnding(chosen);
+    // The backup is looked at first, then the database it would replace.
+    const QString refusal = !CanRead(backup) ? kBackupUnopenable : DatabaseReadOnly() ? kDatabaseReadOnly : QString();
+    if (!refusal.isEmpty()) {
+        Inform(refusal);
+        mirror.OpenMainDatabase();
+        return;
+    }
     m_refusal = kRestoreFailed;
     const FileCopyResult result =
-        ReplaceFileWithProgress("正在还原数据库...", WithBackupEnding(chosen), MainDatabasePath(), m_owner,
+        ReplaceFileWithProgress("正在还原数据库...", backup, MainDatabasePath(), m_owner,
                                 [this](const QString& copy) { return AcceptRestoredCopy(copy); });
     if (result != FileCopyResult::Copied) {
         if (result == FileCopyResult::SourceUnreadable)
             Inform(kBackupUnopenable);
         else if (result == FileCopyResult::TargetUncreatable)
-            Inform("还原数据库错误！数据库为只读状态。");
+            Inform(kDatabaseReadOnly);
         else
             Inform(m_refusal);
         mirror.OpenMainDatabase();

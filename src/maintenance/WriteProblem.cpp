@@ -1,7 +1,10 @@
 #include "maintenance/WriteProblem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <unistd.h>
 
 WriteProblem FindWriteProblem(const QString& folder, qint64 bytesNeeded) {
     const QFileInfo info(folder);
@@ -14,6 +17,12 @@ WriteProblem FindWriteProblem(const QString& folder, qint64 bytesNeeded) {
     if (disk.isValid() && disk.bytesAvailable() < qMax<qint64>(bytesNeeded, 1))
         return WriteProblem::DiskFull;
     return WriteProblem::Unknown;
+}
+
+bool IsReadOnly(const QString& path) {
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return ::access(QFile::encodeName(path).constData(), W_OK) != 0 ||
+           !(QFileInfo(path).permissions() & anyWrite);
 }
 
 QString Describe(WriteProblem problem) {

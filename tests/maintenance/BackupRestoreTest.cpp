@@ -417,6 +417,62 @@ TEST_F(BackupRestoreTest, AMissingBackupFileChangesNothing) {
     ExpectNothingChanged(database, mirror);
 }
 
+// A mode that lets no one write, which root would otherwise write through, for as long as it lives.
+class NoWriteMode {
+  public:
+    explicit NoWriteMode(const QString& path) : m_path(path), m_mode(QFileInfo(path).permissions()) {
+        m_set = QFile::setPermissions(path, m_mode & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                        QFile::WriteGroup | QFile::WriteOther));
+    }
+    ~NoWriteMode() { QFile::setPermissions(m_path, m_mode); }
+    NoWriteMode(const NoWriteMode&) = delete;
+    NoWriteMode& operator=(const NoWriteMode&) = delete;
+    bool Set() const { return m_set; }
+
+  private:
+    QString m_path;
+    QFile::Permissions m_mode;
+    bool m_set = false;
+};
+
+struct ReadOnlyCase {
+    const char* name;
+    std::function<QString()> path; // of what is marked read-only
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RestoreOverReadOnly : public BackupRestoreTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// Marked read-only by its mode (chmod 444 on the file, 555 on its folder), the database stays as
+// it was, with its mode, also when the tests run as root.
+TEST_P(RestoreOverReadOnly, ChangesNothing) {
+    Backup(BackupPath());
+    ASSERT_EQ(access.Execute("INSERT INTO 列表 (新郎姓名) VALUES (?)", {"乙"}), 1);
+    messages.messages.clear();
+    const QByteArray database = ReadAll(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+    const QString marked = GetParam().path();
+    const NoWriteMode readOnly(marked);
+    ASSERT_TRUE(readOnly.Set());
+    const QFile::Permissions mode = QFileInfo(marked).permissions();
+
+    Restore(BackupPath());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform("还原数据库错误！数据库为只读状态。")});
+    EXPECT_EQ(QFileInfo(marked).permissions(), mode);
+    ExpectNothingChanged(database, mirror);
+    EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "乙"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, RestoreOverReadOnly,
+    ::testing::Values(ReadOnlyCase{"DatabaseFile", [] { return MainDatabasePath(); }},
+                      ReadOnlyCase{"DatabaseFolder", [] { return QFileInfo(MainDatabasePath()).absolutePath(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class RestoreFromNotAFile : public BackupRestoreTest, public ::testing::WithParamInterface<NotAFile> {};
 
 // Refused before a byte is read: a FIFO would keep the program waiting for ever, /dev/zero
@@ -561,6 +617,22 @@ TEST_F(RestoreOnSmallDiskTest, AReadOnlyDatabaseFolderChangesNothing) {
     Restore(BackupPath());
 
     EXPECT_EQ(messages.messages, QList<Message>{Inform("还原数据库错误！数据库为只读状态。")});
+    ExpectNothingChanged(database, mirror);
+}
+
+// The backup is looked at before the database: a missing one is named even when the database
+// could not be written either.
+TEST_F(RestoreOnSmallDiskTest, AMissingBackupIsNamedBeforeAReadOnlyDatabaseFolder) {
+    if (disk.Path().isEmpty())
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    MoveProgramFolder();
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", disk.Path()}), 0);
+    const QByteArray database = ReadAll(MainDatabasePath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+
+    Restore(BackupPath("缺失"));
+
+    EXPECT_EQ(messages.messages, QList<Message>{Inform(kUnopenable)});
     ExpectNothingChanged(database, mirror);
 }
 
