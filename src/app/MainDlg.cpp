@@ -15,6 +15,7 @@
 #include "maintenance/BackupStatusLine.h"
 #include "maintenance/MirrorRefresh.h"
 #include "print/AddressLabels.h"
+#include "query/QueryStatement.h"
 #include "records/CellCompare.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
@@ -221,8 +222,8 @@ void CMainDlg::SetupListAndTabs() {
 
 void CMainDlg::FillList() {
     m_list->DeleteAllItems();
-    if (m_recordPanel->EnsureConnection() != 1 ||
-        !m_db.OpenRecordset("SELECT TOP 100 * FROM 列表 ORDER BY 编号"))
+    const QueryStatement newest = QueryRules::Recent();
+    if (m_recordPanel->EnsureConnection() != 1 || !m_db.OpenRecordset(newest.sql, newest.params))
         return;
     CListFillDlg fill(CListFillDlg::LISTFILL_FILL, &m_db, m_list, this);
     fill.DoModal();

@@ -52,8 +52,13 @@ QString ByNumber() {
     return " ORDER BY " + CustomerTable::kIdColumn;
 }
 
-QString FirstHundred(const QString& where) {
-    return "SELECT TOP 100 * FROM " + CustomerTable::kTable + where + ByNumber();
+// The hundred highest numbers among the records `where` admits, read lowest first: the list puts
+// each row read at its top, so it shows the newest record first. Both engines take the limit of
+// a sub-select as LIMIT.
+QString NewestHundred(const QString& where) {
+    const QString& id = CustomerTable::kIdColumn;
+    return SelectAll() + " WHERE " + id + " IN (SELECT " + id + " FROM " + CustomerTable::kTable + where +
+           " ORDER BY " + id + " DESC LIMIT 100)" + ByNumber();
 }
 
 } // namespace
@@ -94,7 +99,7 @@ QueryStatement Search(const QList<QueryCondition>& conditions, const std::option
 }
 
 QueryStatement Recent() {
-    return {FirstHundred({}), {}};
+    return {NewestHundred({}), {}};
 }
 
 QString TodayText(const QDate& today) {
@@ -105,7 +110,7 @@ QueryStatement OnMonthDay(CustomerTable::ListColumn column, const QString& today
     QueryStatement statement;
     const QString where =
         " WHERE " + ConditionSql({column, Comparison::EndsWith, todayText}, &statement.params);
-    statement.sql = FirstHundred(where);
+    statement.sql = NewestHundred(where);
     return statement;
 }
 

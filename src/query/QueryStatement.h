@@ -43,13 +43,13 @@ QList<QueryCondition> NextConditions(const QList<QueryCondition>& previous, cons
 // Every record that meets all the conditions and, when a range is given, was shot in it.
 QueryStatement Search(const QList<QueryCondition>& conditions, const std::optional<ShootDateRange>& range);
 
-// The hundred lowest record numbers.
+// The hundred highest record numbers, read in ascending order (the list shows the highest first).
 QueryStatement Recent();
 
 // Today's month and day as "M-D" without leading zeros (15 March gives "3-15").
 QString TodayText(const QDate& today);
 
-// The hundred lowest record numbers whose date in `column` falls on today's month and day.
+// As Recent, among the records whose date in `column` falls on today's month and day.
 QueryStatement OnMonthDay(CustomerTable::ListColumn column, const QString& todayText);
 
 } // namespace QueryRules

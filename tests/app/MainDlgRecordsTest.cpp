@@ -110,12 +110,12 @@ class MainDlgRecordsTest : public ::testing::Test {
     CMainDlg window;
 };
 
-TEST_F(MainDlgRecordsTest, TheListShowsTheFirstHundredRecordsHighestFirst) {
+TEST_F(MainDlgRecordsTest, TheListShowsTheNewestHundredRecordsHighestFirst) {
     Start(103);
     const QStringList ids = Ids();
     ASSERT_EQ(ids.size(), 100);
-    EXPECT_EQ(ids.first(), "100");
-    EXPECT_EQ(ids.last(), "1");
+    EXPECT_EQ(ids.first(), "103");
+    EXPECT_EQ(ids.last(), "4");
 }
 
 TEST_F(MainDlgRecordsTest, DeleteAsksFirstAndNeedsASelection) {

@@ -123,15 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FindPanelTest, WithinTheRecentCustomersSearchesTheWholeTable) {
     for (int i = 1; i <= 102; ++i)
-        Add({{"郎" + QString::number(i), i == 102 ? "越秀区" : "天河区", "2004-1-1"}});
+        Add({{"郎" + QString::number(i), i == 1 ? "越秀区" : "天河区", "2004-1-1"}});
     Start();
     Click("m_buttonRecent");
     EXPECT_EQ(list.GetItemCount(), 100);
-    EXPECT_EQ(list.GetItemText(0, CustomerTable::COL_ID), "100");
+    EXPECT_EQ(list.GetItemText(0, CustomerTable::COL_ID), "102");
+    EXPECT_EQ(list.GetItemText(99, CustomerTable::COL_ID), "3");
     EXPECT_TRUE(panel->Conditions().isEmpty());
     SetWithin(true);
     Query("家庭地址", "越秀");
-    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), QStringList{"郎102"});
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), QStringList{"郎1"});
 }
 
 TEST_F(FindPanelTest, TickingSwitchesThePickersAndTheMainWindowCanResetThePanel) {

@@ -88,4 +88,43 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<QueryCase>(info.param).name;
     });
 
+// 105 records, every third born on 3-15; the lowest numbers changed last, so a server keeps
+// them after the others.
+class QuickQueryEnginesTest : public ::testing::TestWithParam<Engine> {
+  protected:
+    void SetUp() override {
+        if (!db.Unavailable().isEmpty())
+            GTEST_SKIP() << db.Unavailable().toStdString();
+        for (int i = 1; i <= 105; ++i)
+            db.AddRecord({"生日"}, {i % 3 == 0 ? "3-15" : "3-16"});
+        db.Exec("UPDATE 列表 SET 备注 = ? WHERE 编号 <= ?", {"改过", "10"});
+    }
+    QStringList Ids(const QueryStatement& statement) const {
+        return db.Column(statement.sql, kIdColumn, statement.params);
+    }
+    static QStringList Numbers(int from, int to, int step = 1) {
+        QStringList numbers;
+        for (int n = from; n <= to; n += step)
+            numbers.append(QString::number(n));
+        return numbers;
+    }
+
+    EngineDatabase db{GetParam()};
+};
+
+// Read lowest first, the list shows them highest first.
+TEST_P(QuickQueryEnginesTest, RecentCustomersAreTheHundredHighestNumbers) {
+    EXPECT_EQ(Ids(QueryRules::Recent()), Numbers(6, 105));
+}
+
+TEST_P(QuickQueryEnginesTest, TodaysQueriesTakeTheNewestMatches) {
+    EXPECT_EQ(Ids(QueryRules::OnMonthDay(COL_BIRTHDAY, "3-15")), Numbers(3, 105, 3));
+    db.Exec("UPDATE 列表 SET 生日 = ?", {"3-15"});
+    EXPECT_EQ(Ids(QueryRules::OnMonthDay(COL_BIRTHDAY, "3-15")), Numbers(6, 105));
+    EXPECT_TRUE(Ids(QueryRules::OnMonthDay(COL_WEDDING, "3-15")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QuickQueryEnginesTest, ::testing::Values(Engine::File, Engine::Server),
+                         EngineTestName);
+
 } // namespace
