@@ -56,7 +56,8 @@ bool CanRead(const QString& path) {
 // The rename of a restore needs only the folder; a database file marked read-only is kept too.
 bool DatabaseReadOnly() {
     const QString database = MainDatabasePath();
-    return IsReadOnly(QFileInfo(database).absolutePath()) || (QFileInfo::exists(database) && IsReadOnly(database));
+    return IsReadOnly(QFileInfo(database).absolutePath()) ||
+           (QFileInfo::exists(database) && IsReadOnly(database));
 }
 
 // Makes `keptPath` name the same file as `path` (a hard link, else a copy), replacing an older
@@ -139,7 +140,9 @@ void BackupRestore::OnRestore() {
     }
     const QString backup = WithBackupEnding(chosen);
     // The backup is looked at first, then the database it would replace.
-    const QString refusal = !CanRead(backup) ? kBackupUnopenable : DatabaseReadOnly() ? kDatabaseReadOnly : QString();
+    const QString refusal = !CanRead(backup)     ? kBackupUnopenable
+                            : DatabaseReadOnly() ? kDatabaseReadOnly
+                                                 : QString();
     if (!refusal.isEmpty()) {
         Inform(refusal);
         mirror.OpenMainDatabase();

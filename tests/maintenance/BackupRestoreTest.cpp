@@ -421,8 +421,8 @@ TEST_F(BackupRestoreTest, AMissingBackupFileChangesNothing) {
 class NoWriteMode {
   public:
     explicit NoWriteMode(const QString& path) : m_path(path), m_mode(QFileInfo(path).permissions()) {
-        m_set = QFile::setPermissions(path, m_mode & ~(QFile::WriteOwner | QFile::WriteUser |
-                                                        QFile::WriteGroup | QFile::WriteOther));
+        m_set = QFile::setPermissions(
+            path, m_mode & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
     }
     ~NoWriteMode() { QFile::setPermissions(m_path, m_mode); }
     NoWriteMode(const NoWriteMode&) = delete;
@@ -467,11 +467,12 @@ TEST_P(RestoreOverReadOnly, ChangesNothing) {
     EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "乙"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, RestoreOverReadOnly,
-    ::testing::Values(ReadOnlyCase{"DatabaseFile", [] { return MainDatabasePath(); }},
-                      ReadOnlyCase{"DatabaseFolder", [] { return QFileInfo(MainDatabasePath()).absolutePath(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Marks, RestoreOverReadOnly,
+                         ::testing::Values(ReadOnlyCase{"DatabaseFile", [] { return MainDatabasePath(); }},
+                                           ReadOnlyCase{
+                                               "DatabaseFolder",
+                                               [] { return QFileInfo(MainDatabasePath()).absolutePath(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RestoreFromNotAFile : public BackupRestoreTest, public ::testing::WithParamInterface<NotAFile> {};
 

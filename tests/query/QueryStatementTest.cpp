@@ -30,8 +30,9 @@ TEST(QueryStatement, WithoutConditionsOrRangeReadsEveryRecord) {
 }
 
 TEST(QueryStatement, QuickQueriesTakeTheHundredHighestNumbers) {
-    EXPECT_EQ(QueryRules::Recent().sql, "SELECT * FROM 列表 WHERE 编号 IN (SELECT 编号 FROM 列表 ORDER BY 编号 "
-                                        "DESC LIMIT 100) ORDER BY 编号");
+    EXPECT_EQ(QueryRules::Recent().sql,
+              "SELECT * FROM 列表 WHERE 编号 IN (SELECT 编号 FROM 列表 ORDER BY 编号 "
+              "DESC LIMIT 100) ORDER BY 编号");
     const QueryStatement birthdays =
         QueryRules::OnMonthDay(COL_BIRTHDAY, QueryRules::TodayText({2024, 3, 5}));
     EXPECT_EQ(birthdays.sql, "SELECT * FROM 列表 WHERE 编号 IN (SELECT 编号 FROM 列表 WHERE monthday(生日) = "
