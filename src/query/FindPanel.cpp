@@ -4,6 +4,7 @@
 #include "common/PanelKeys.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
+#include "query/DatePicker.h"
 #include "query/QueryStatement.h"
 #include "records/ListFillDlg.h"
 #include "records/RecordList.h"
@@ -74,13 +75,15 @@ void CFindPanel::CreateControls() {
     m_comboField->setMaxVisibleItems(QueryFields::All().size());
     const QDate today = m_clock();
     for (QDateEdit** picker : {&m_dtFrom, &m_dtTo}) {
-        *picker = new QDateEdit(today, this);
+        *picker = new DatePicker(today, this);
         (*picker)->setCalendarPopup(true);
         (*picker)->setDisplayFormat("yyyy-M-d");
         (*picker)->setMinimumWidth((*picker)->sizeHint().width()); // the whole date stays readable
     }
     add(m_dtFrom, "m_dtFrom");
     add(m_dtTo, "m_dtTo");
+    // Unticked, a query keeps to the shoot dates between the pickers.
+    m_chkAnyDate = add(new QCheckBox("不限拍摄日期", this), "m_chkAnyDate");
     m_chkWithin = add(new QCheckBox("在结果中查", this), "m_chkWithin");
     m_buttonQuery = add(new QPushButton("查询", this), "m_buttonQuery");
     m_buttonRecent = add(new QPushButton("最近客户", this), "m_buttonRecent");
@@ -92,6 +95,7 @@ void CFindPanel::CreateControls() {
     dates->addWidget(m_dtFrom, 1);
     dates->addWidget(toLabel);
     dates->addWidget(m_dtTo, 1);
+    dates->addWidget(m_chkAnyDate);
 
     auto* condition = new QGridLayout(conditionGroup);
     condition->addWidget(keywordLabel, 0, 0);
@@ -117,9 +121,9 @@ void CFindPanel::CreateControls() {
         if (button != m_buttonQuery)
             quick->addWidget(button);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{m_editKeyword, m_comboField, m_dtFrom, m_dtTo,
-                                                            m_chkWithin, m_buttonQuery, m_buttonRecent,
-                                                            m_buttonTodayWedding, m_buttonTodayBirthday}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_editKeyword, m_comboField, m_dtFrom, m_dtTo, m_chkAnyDate, m_chkWithin, m_buttonQuery,
+             m_buttonRecent, m_buttonTodayWedding, m_buttonTodayBirthday}) {
         if (previous)
             setTabOrder(previous, control);
         previous = control;
@@ -129,7 +133,9 @@ void CFindPanel::CreateControls() {
     connect(m_buttonRecent, &QPushButton::clicked, this, &CFindPanel::OnRecentCustomers);
     connect(m_buttonTodayWedding, &QPushButton::clicked, this, &CFindPanel::OnTodayWedding);
     connect(m_buttonTodayBirthday, &QPushButton::clicked, this, &CFindPanel::OnTodayBirthday);
-    connect(m_chkWithin, &QCheckBox::clicked, this, &CFindPanel::OnWithinResultsClicked);
+    // The state, not the click: the keyboard and assistive technology change it too.
+    connect(m_chkWithin, &QCheckBox::toggled, this, &CFindPanel::ShowDateRangeState);
+    connect(m_chkAnyDate, &QCheckBox::toggled, this, &CFindPanel::ShowDateRangeState);
 }
 
 void CFindPanel::OnInitDialog() {
@@ -142,16 +148,18 @@ void CFindPanel::EnableWithinResults(bool enable) {
     if (enable)
         return;
     m_chkWithin->setChecked(false);
-    m_dtFrom->setEnabled(true);
-    m_dtTo->setEnabled(true);
+    ShowDateRangeState();
     m_conditions.clear();
 }
 
-// The date range does not apply within the results; the disabled pickers show it.
-void CFindPanel::OnWithinResultsClicked() {
+// The date range does not apply within the results, nor when any date will do; the disabled
+// pickers show it.
+void CFindPanel::ShowDateRangeState() {
     const bool within = m_chkWithin->isChecked();
-    m_dtFrom->setEnabled(!within);
-    m_dtTo->setEnabled(!within);
+    m_chkAnyDate->setEnabled(!within);
+    const bool range = !within && !m_chkAnyDate->isChecked();
+    m_dtFrom->setEnabled(range);
+    m_dtTo->setEnabled(range);
 }
 
 // A statement the engine rejects has been reported by the connection; the conditions, the list
@@ -169,7 +177,7 @@ void CFindPanel::OnQuery() {
     const QList<QueryCondition> conditions =
         QueryRules::NextConditions(m_conditions, *field, keyword, within);
     std::optional<ShootDateRange> range;
-    if (!within)
+    if (!within && !m_chkAnyDate->isChecked())
         range = ShootDateRange{m_dtFrom->date(), m_dtTo->date()};
     const QueryStatement statement = QueryRules::Search(conditions, range);
     if (!m_pDb->OpenRecordset(statement.sql, statement.params))

@@ -18,8 +18,8 @@ class QPushButton;
 struct QueryStatement;
 
 // The query panel on the main window's second tab: finds customer records by a keyword in one
-// of fifteen fields within a range of shoot dates, or within the previous results, or by one of
-// three quick queries, and fills the record list with what it found.
+// of fifteen fields within a range of shoot dates (or of any date), or within the previous
+// results, or by one of three quick queries, and fills the record list with what it found.
 class CFindPanel : public QWidget {
     Q_OBJECT
   public:
@@ -46,7 +46,7 @@ class CFindPanel : public QWidget {
     void OnRecentCustomers();
     void OnTodayWedding();
     void OnTodayBirthday();
-    void OnWithinResultsClicked();
+    void ShowDateRangeState();
     void RunQuickQuery(const QueryStatement& statement, const QList<QueryCondition>& conditions);
     void ShowResults();
     QString MakeTodayPattern() const;
@@ -61,6 +61,7 @@ class CFindPanel : public QWidget {
     QComboBox* m_comboField = nullptr;
     QDateEdit* m_dtFrom = nullptr;
     QDateEdit* m_dtTo = nullptr;
+    QCheckBox* m_chkAnyDate = nullptr;
     QCheckBox* m_chkWithin = nullptr;
     QPushButton* m_buttonQuery = nullptr;
     QPushButton* m_buttonRecent = nullptr;

@@ -2,9 +2,13 @@
 
 #include "common/ProgramInfo.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCollator>
 #include <QDialog>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -17,6 +21,7 @@ class FindPanelTest : public FindPanelFixture {
         for (const QStringList& r : records)
             AddRecords({{{"新郎姓名", r[0]}, {"家庭地址", r[1]}, {"拍摄时间", r[2]}}});
     }
+    QCheckBox* AnyDate() const { return Control<QCheckBox>("m_chkAnyDate"); }
     QStringList FieldItems() const {
         QStringList items;
         for (int i = 0; i < Field()->count(); ++i)
@@ -42,6 +47,8 @@ TEST_F(FindPanelTest, StartsWithVipChosenTodayInBothPickersAndNoSearchWithinResu
     EXPECT_TRUE(To()->isEnabled());
     EXPECT_FALSE(Within()->isEnabled());
     EXPECT_FALSE(Within()->isChecked());
+    EXPECT_TRUE(AnyDate()->isEnabled());
+    EXPECT_FALSE(AnyDate()->isChecked());
     EXPECT_TRUE(panel->Conditions().isEmpty());
 }
 
@@ -154,6 +161,123 @@ TEST_F(FindPanelTest, TickingSwitchesThePickersAndTheMainWindowCanResetThePanel)
     EXPECT_TRUE(To()->isEnabled());
     EXPECT_TRUE(panel->Conditions().isEmpty());
 }
+
+struct ToggleCase {
+    const char* name;
+    std::function<void(QCheckBox*)> toggle;
+};
+
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WithinToggled : public FindPanelTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+// However the check box changes, the pickers and the "不限拍摄日期" box follow its state.
+TEST_P(WithinToggled, SwitchesTheDateRange) {
+    Add({{"甲", "-", "2005-6-1"}});
+    Start();
+    Click("m_buttonRecent");
+    GetParam().toggle(Within());
+    ASSERT_TRUE(Within()->isChecked());
+    EXPECT_FALSE(From()->isEnabled());
+    EXPECT_FALSE(To()->isEnabled());
+    EXPECT_FALSE(AnyDate()->isEnabled());
+    GetParam().toggle(Within());
+    ASSERT_FALSE(Within()->isChecked());
+    EXPECT_TRUE(From()->isEnabled());
+    EXPECT_TRUE(To()->isEnabled());
+    EXPECT_TRUE(AnyDate()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WithinToggled,
+                         ::testing::Values(ToggleCase{"MouseClick",
+                                                      [](QCheckBox* box) {
+                                                          QTest::mouseClick(box, Qt::LeftButton);
+                                                      }},
+                                           ToggleCase{"SpaceKey",
+                                                      [](QCheckBox* box) {
+                                                          box->setFocus();
+                                                          QTest::keyClick(box, Qt::Key_Space);
+                                                      }},
+                                           // A screen reader's "toggle" changes the state without a click.
+                                           ToggleCase{"AssistiveTechnology",
+                                                      [](QCheckBox* box) {
+                                                          QAccessibleInterface* button =
+                                                              QAccessible::queryAccessibleInterface(box);
+                                                          ASSERT_TRUE(button && button->actionInterface());
+                                                          button->actionInterface()->doAction(
+                                                              QAccessibleActionInterface::toggleAction());
+                                                      }}),
+                         [](const ::testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });
+
+// Ticked, a query takes every shoot date, also none; unticked, the pickers' range holds again.
+TEST_F(FindPanelTest, AnyShootDateTickedFindsEveryDate) {
+    Add({{"甲", "-", "2005-6-1"}, {"乙", "-", "1999-1-1"}, {"丙", "-", ""}, {"丁", "-", "00-00-00"}});
+    Start();
+    QTest::mouseClick(AnyDate(), Qt::LeftButton);
+    EXPECT_FALSE(From()->isEnabled());
+    EXPECT_FALSE(To()->isEnabled());
+    Query("先生姓名", "");
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), (QStringList{"丁", "丙", "乙", "甲"}));
+    QTest::mouseClick(AnyDate(), Qt::LeftButton);
+    EXPECT_TRUE(From()->isEnabled());
+    Click("m_buttonQuery");
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), QStringList{"甲"});
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// The main window's reset ends a search within results; a tick of "不限拍摄日期" stays the user's.
+TEST_F(FindPanelTest, AResetKeepsAnyShootDateAndItsPickersOff) {
+    Add({{"甲", "-", "2005-6-1"}});
+    Start();
+    QTest::mouseClick(AnyDate(), Qt::LeftButton);
+    Click("m_buttonRecent");
+    SetWithin(true);
+    panel->EnableWithinResults(false);
+    EXPECT_TRUE(AnyDate()->isEnabled());
+    EXPECT_TRUE(AnyDate()->isChecked());
+    EXPECT_FALSE(From()->isEnabled());
+}
+
+struct TypedDateCase {
+    const char* name;
+    QString from;
+    QString to;
+};
+
+void PrintTo(const TypedDateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TypedDates : public FindPanelTest, public ::testing::WithParamInterface<TypedDateCase> {};
+
+// A whole date typed over a picker's text replaces its date, year included; the query then keeps
+// to the dates typed.
+TEST_P(TypedDates, ReplaceTheWholeDate) {
+    Add({{"甲", "-", "1999-12-31"},
+         {"乙", "-", "2000-1-1"},
+         {"丙", "-", "2000-1-31"},
+         {"丁", "-", "2000-2-1"}});
+    Start();
+    for (auto [picker, typed] : {std::pair{From(), GetParam().from}, std::pair{To(), GetParam().to}}) {
+        picker->setFocus();
+        picker->selectAll();
+        QTest::keyClicks(picker, typed);
+        QTest::keyClick(picker, Qt::Key_Tab);
+    }
+    EXPECT_EQ(From()->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(To()->date(), QDate(2000, 1, 31));
+    Query("先生姓名", "");
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), (QStringList{"丙", "乙"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TypedDates,
+                         ::testing::Values(TypedDateCase{"LeadingZeros", "2000-01-01", "2000-01-31"},
+                                           TypedDateCase{"NoLeadingZeros", "2000-1-1", "2000-1-31"},
+                                           TypedDateCase{"DigitsOnly", "20000101", "20000131"},
+                                           TypedDateCase{"Slashes", "2000/1/1", "2000/01/31"}),
+                         [](const ::testing::TestParamInfo<TypedDateCase>& info) { return info.param.name; });
 
 struct StopCase {
     const char* name;
