@@ -138,7 +138,7 @@ void CMainDlg::CreateSearchBox() {
     });
     connect(m_searchBox, &CSearchBox::ListReplaced, this, [this] {
         if (m_recordPanel)
-            m_recordPanel->EnableFields(false);
+            m_recordPanel->FollowList();
         if (m_findPanel)
             m_findPanel->EnableWithinResults(false);
     });
@@ -265,7 +265,7 @@ void CMainDlg::ReloadAfterSettings() {
     m_search->Rebuild();
     FillList();
     m_recordPanel->FillCombos();
-    m_recordPanel->EnableFields(false);
+    m_recordPanel->FollowList();
     m_findPanel->EnableWithinResults(false);
     m_autoBackup->Look();
 }

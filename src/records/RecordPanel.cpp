@@ -273,6 +273,30 @@ void CRecordPanel::ShowSelectedRecord() {
     ShowRow(row);
 }
 
+// A change that could not be written yet stays on show until it is settled.
+void CRecordPanel::FollowList() {
+    if (m_dirty == 0 && m_pList->GetSelectedCount() == 1)
+        ShowSelectedRecord();
+    else if (m_dirty == 0)
+        ClearFields();
+    EnableFields(false);
+}
+
+void CRecordPanel::ClearFields() {
+    const QScopedValueRollback loading(m_loading, 1);
+    for (QWidget* control : std::as_const(m_dataControls)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            SetTextWhole(edit, {});
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            combo->setCurrentIndex(-1);
+    }
+    m_packageContentLimiter->SetTextWhole({});
+    m_labelOtherDesks->hide();
+    m_version = 0;
+    m_base = {};
+    update();
+}
+
 void CRecordPanel::ShowRow(int row) {
     const auto cell = [this, row](int column) { return m_pList->GetItemText(row, column); };
     const auto showDate = [](const QString& text, QLineEdit* year, QLineEdit* month, QLineEdit* day) {

@@ -33,6 +33,10 @@ class CRecordPanel : public QWidget {
     // Fills the fields from the list row at the selection mark when exactly one row is selected;
     // otherwise disables the fields and leaves their texts.
     void ShowSelectedRecord();
+    // After the list's rows were replaced: shows the record of the single selected row, or empties
+    // the fields when there is none, so that no record the list no longer shows stays on show;
+    // the fields are disabled either way. A change not yet written stays on show.
+    void FollowList();
     // Enables or disables the 24 data controls; the check box and the button stay as they are.
     void EnableFields(bool enable);
     // Loads the receptionist and package choices from the database.
@@ -95,6 +99,8 @@ class CRecordPanel : public QWidget {
     int RowOnShow() const;
     // Fills the fields from list row `row`.
     void ShowRow(int row);
+    // Empties the fields: no record is on show.
+    void ClearFields();
     // Where other desks share the data: reads the stored record of list row `row` and its
     // version; a row that no longer shows what is stored takes the stored texts.
     void TakeStoredRecord(int row);

@@ -96,6 +96,7 @@ void CSearchBox::ShowResults(const SearchResult& result) {
         for (auto hit = result.hits.rbegin(); hit != result.hits.rend(); ++hit)
             m_pList->InsertTopItem(hit->texts, hit->marks);
     });
+    emit ListReplaced();
     if (result.total == 0)
         m_labelNote->setText("没有找到符合的客户。");
     else if (result.total > result.hits.size())
@@ -124,6 +125,7 @@ void CSearchBox::EndSearch() {
     });
     m_pList->RestoreSelection(m_savedSelection);
     Forget();
+    emit ListReplaced();
 }
 
 template <typename Fill> void CSearchBox::ReplaceRows(const Fill& fill) {
@@ -134,7 +136,6 @@ template <typename Fill> void CSearchBox::ReplaceRows(const Fill& fill) {
     fill();
     model->EndBatch();
     m_filling = false;
-    emit ListReplaced();
 }
 
 void CSearchBox::Forget() {

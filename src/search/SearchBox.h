@@ -29,7 +29,8 @@ class CSearchBox : public QWidget {
   signals:
     // The list's rows are about to be replaced: a change typed into the editor is written first.
     void ListAboutToChange();
-    // The list's rows were replaced; no row is selected.
+    // The list's rows were replaced: the search's rows with none selected, or the rows before
+    // the search with their selection again.
     void ListReplaced();
 
   protected:

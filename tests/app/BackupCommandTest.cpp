@@ -5,6 +5,7 @@
 #include "maintenance/AutoBackupFiles.h"
 #include "maintenance/BackupStatusLine.h"
 #include "records/RecordList.h"
+#include "records/RecordPanel.h"
 #include "support/MainWindowAfterLogin.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +64,22 @@ TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
     EXPECT_EQ(window.Database().MirrorPath(), db.MirrorPath());
     EXPECT_EQ(window.Database().DbOpen(), 1);
+}
+
+// The record on show is not in the restored data: the editor is emptied instead of showing it.
+TEST_F(BackupCommandTest, ARestoreLeavesNoReplacedRecordInTheEditor) {
+    Choose(CMainDlg::ID_BACKUP, backups.filePath("今天"));
+    window.OnCommand(CMainDlg::ID_INSERT);
+    auto* id = window.RecordPanel()->findChild<QLineEdit*>("m_editRecordId");
+    ASSERT_EQ(id->text(), "2");
+
+    Choose(CMainDlg::ID_RESTORE, backups.filePath("今天.gmd"));
+
+    ASSERT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
+    EXPECT_EQ(window.List()->GetSelectedCount(), 0);
+    EXPECT_EQ(id->text(), "");
+    EXPECT_EQ(window.RecordPanel()->RecordOnShow(), "");
+    EXPECT_FALSE(window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName")->isEnabled());
 }
 
 // A file that is not a backup changes nothing, and the list keeps what it showed.

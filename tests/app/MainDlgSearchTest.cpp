@@ -125,6 +125,43 @@ TEST_F(MainDlgSearchTest, ARecordInsertedDuringASearchStaysWhenItEnds) {
     EXPECT_EQ(Column(COL_ID), QStringList({added, ids[2], ids[1], ids[0]}));
 }
 
+struct EscCase {
+    const char* name;
+    int selectedBefore; // the row of ids selected before the search; -1 for none
+    QString groomAfter; // the editor's groom after Esc
+};
+
+void PrintTo(const EscCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EscInTheBox : public MainDlgSearchTest, public ::testing::WithParamInterface<EscCase> {};
+
+// The search showed another record in the editor; with the list given back, the editor follows
+// the list's selection, or is emptied when nothing is selected.
+TEST_P(EscInTheBox, LeavesTheEditorOnTheListsSelection) {
+    const EscCase& c = GetParam();
+    if (c.selectedBefore >= 0)
+        ClickRow(Column(COL_ID).indexOf(ids[c.selectedBefore]));
+    Search("zw");
+    ClickRow(0);
+    auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
+    ASSERT_EQ(groom->text(), "张伟");
+    SearchEdit()->setFocus();
+    QTest::keyClick(SearchEdit(), Qt::Key_Escape);
+    ASSERT_EQ(window.List()->GetItemCount(), 3);
+    EXPECT_EQ(window.List()->GetSelectedCount(), c.selectedBefore >= 0 ? 1 : 0);
+    EXPECT_EQ(groom->text(), c.groomAfter);
+    EXPECT_EQ(window.RecordPanel()->RecordOnShow(),
+              c.selectedBefore >= 0 ? ids[c.selectedBefore] : QString());
+    EXPECT_FALSE(groom->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, EscInTheBox,
+                         ::testing::Values(EscCase{"AnotherRecordSelected", 1, "王芳"},
+                                           EscCase{"NothingSelected", -1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Esc in the box ends the search and nothing more; the window asks before it ends only for an Esc
 // elsewhere (or in the empty box).
 TEST_F(MainDlgSearchTest, EscInTheBoxEndsTheSearchNotTheProgram) {
