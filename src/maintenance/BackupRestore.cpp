@@ -10,9 +10,11 @@
 #include "maintenance/CopyFileDlg.h"
 #include "maintenance/Leftovers.h"
 #include "maintenance/MirrorRefresh.h"
+#include "maintenance/RestoreTexts.h"
 #include "maintenance/ServerData.h"
 #include "maintenance/WriteProblem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -143,8 +145,11 @@ void BackupRestore::OnRestore() {
     const QString refusal = !CanRead(backup)     ? kBackupUnopenable
                             : DatabaseReadOnly() ? kDatabaseReadOnly
                                                  : QString();
-    if (!refusal.isEmpty()) {
-        Inform(refusal);
+    if (!refusal.isEmpty() ||
+        !ConfirmReplace(backup, RestoreTexts::Place::File,
+                        DatabaseCheck::RecordCount(MainDatabasePath(), DatabasePassword()))) {
+        if (!refusal.isEmpty())
+            Inform(refusal);
         mirror.OpenMainDatabase();
         return;
     }
@@ -162,7 +167,7 @@ void BackupRestore::OnRestore() {
         mirror.OpenMainDatabase();
         return;
     }
-    Inform("成功还原数据库！");
+    Inform(RestoreTexts::Done(QFileInfo::exists(KeptPath()) ? KeptPath() : QString()));
     m_db.SetMirrorPath({});
     if (!oldMirror.isEmpty())
         QFile::remove(oldMirror);
@@ -192,16 +197,31 @@ void BackupRestore::RestoreServer() {
         Inform(QFileInfo(path).isFile() ? kNotABackup : kBackupUnopenable);
         return;
     }
-    if (!MessageService::Confirm(m_owner, "还原将用备份文件中的数据替换服务器上的全部数据，是否继续?",
-                                 "确认还原") ||
-        !AloneOnServer())
-        return;
-    const DataTransfer::Outcome outcome = m_db.ReplaceData(path, DatabasePassword());
-    if (!outcome.done) {
-        Inform(WithReason(kRestoreFailed, outcome.error));
+    // The server's data as they are go into a file first, so that a restore can be undone as on
+    // a single desk; the file takes the kept file's place only once the restore is done.
+    const QString staging = KeptPath() + ".new";
+    QDir().mkpath(QFileInfo(staging).absolutePath());
+    const DataTransfer::Outcome current = ServerData::Export(
+        staging, [this](const QString& file) { return m_db.WriteDataFile(file, DatabasePassword()); });
+    if (!current.done) {
+        Inform(WithReason(kRestoreFailed, current.error));
         return;
     }
-    Inform("成功还原数据库！");
+    const DataTransfer::Outcome outcome =
+        ConfirmReplace(path, RestoreTexts::Place::Server, current.records) && AloneOnServer()
+            ? m_db.ReplaceData(path, DatabasePassword())
+            : DataTransfer::Outcome{};
+    if (!outcome.done) {
+        QFile::remove(staging);
+        if (!outcome.error.isEmpty())
+            Inform(WithReason(kRestoreFailed, outcome.error));
+        return;
+    }
+    const bool kept =
+        std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(KeptPath()).constData()) == 0;
+    if (!kept)
+        QFile::remove(staging);
+    Inform(RestoreTexts::Done(kept ? KeptPath() : QString()));
     m_reload();
 }
 
@@ -214,13 +234,31 @@ bool BackupRestore::AloneOnServer() {
     return false;
 }
 
+// One question before the data are replaced, naming what replaces what. A file that is no
+// database of the program is refused without it.
+bool BackupRestore::ConfirmReplace(const QString& backup, RestoreTexts::Place place, qint64 currentRecords) {
+    const qint64 records = DatabaseCheck::IsProgramDatabase(backup, DatabasePassword())
+                               ? DatabaseCheck::RecordCount(backup, DatabasePassword())
+                               : -1;
+    if (records < 0) {
+        Inform(kNotABackup);
+        return false;
+    }
+    return MessageService::Confirm(
+        m_owner, RestoreTexts::Question(place, QFileInfo(backup).lastModified(), records, currentRecords),
+        "确认还原");
+}
+
+QString BackupRestore::KeptPath() {
+    return QFileInfo(MainDatabasePath()).absolutePath() + "/" + kReplacedFileName;
+}
+
 bool BackupRestore::AcceptRestoredCopy(const QString& copyPath) {
     if (!DatabaseCheck::IsProgramDatabase(copyPath, DatabasePassword())) {
         m_refusal = kNotABackup;
         return false;
     }
-    const QString database = MainDatabasePath();
-    return KeepFile(database, QFileInfo(database).absolutePath() + "/" + kReplacedFileName);
+    return KeepFile(MainDatabasePath(), KeptPath());
 }
 
 void BackupRestore::Inform(const QString& text) const {

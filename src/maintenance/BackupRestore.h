@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/RestoreTexts.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,8 @@ class BackupRestore {
     void OnRestore();
 
     static const QString kFilter;
-    // Where a restore keeps the database it replaced, in the database's folder (one generation).
+    // Where a restore keeps the data it replaced, in the database's folder (one generation); on a
+    // server, the server's data written into such a file.
     static const QString kReplacedFileName;
 
   private:
@@ -28,6 +31,9 @@ class BackupRestore {
     void RestoreServer();
     // Says so and answers false while another desk works on the server's data.
     bool AloneOnServer();
+    // Asks before the data are replaced; false after saying why when the backup is no database.
+    bool ConfirmReplace(const QString& backup, RestoreTexts::Place place, qint64 currentRecords);
+    static QString KeptPath();
     bool AcceptRestoredCopy(const QString& copyPath);
     void Inform(const QString& text) const;
 

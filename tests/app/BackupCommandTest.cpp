@@ -58,7 +58,10 @@ TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
 
     Choose(CMainDlg::ID_RESTORE, backups.filePath("今天.gmd"));
 
-    EXPECT_EQ(messages.Texts(), (QStringList{"成功备份数据库！", "成功还原数据库！"}));
+    ASSERT_EQ(messages.Texts().size(), 3);
+    EXPECT_EQ(messages.Texts()[0], "成功备份数据库！");
+    EXPECT_EQ(messages.messages[1].caption, "确认还原");
+    EXPECT_TRUE(messages.Texts()[2].startsWith("成功还原数据库！\r\n还原前的数据保存在"));
     EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
@@ -126,7 +129,8 @@ TEST_F(BackupCommandTest, RestoresFromAnAutomaticBackup) {
 
     ASSERT_EQ(files.requests.size(), 1);
     EXPECT_EQ(files.requests[0].directory, DefaultBackupFolder());
-    EXPECT_EQ(messages.Texts(), QStringList{"成功还原数据库！"});
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[1].startsWith("成功还原数据库！"));
     EXPECT_EQ(ListedGrooms(), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});

@@ -89,6 +89,11 @@ class Driver {
     QString ListedId(int row) const { return m_window.List()->GetItemText(row, CustomerTable::COL_ID); }
     bool Quiet() const { return m_messages.messages.isEmpty(); }
     bool Said(const QString& text) const { return m_messages.Texts() == QStringList{text}; }
+    // The last message begins with `text` (a restore asks first and then names the kept data).
+    bool EndedWith(const QString& text) const {
+        const QStringList texts = m_messages.Texts();
+        return !texts.isEmpty() && texts.last().startsWith(text);
+    }
     void Acknowledge(bool done, const QString& what) const { m_log.Note((done ? "ok " : "failed ") + what); }
 
     // A new address typed into the editor for one of the listed records; leaving the field saves it.
@@ -136,7 +141,7 @@ class Driver {
         m_log.Note("try restore " + source);
         FileChoiceScript files({source});
         m_window.OnCommand(CMainDlg::ID_RESTORE);
-        Acknowledge(Said("成功还原数据库！"), "restore " + source);
+        Acknowledge(EndedWith("成功还原数据库！"), "restore " + source);
     }
     void AutoBackup(int n) {
         const QDateTime taken = QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(n);

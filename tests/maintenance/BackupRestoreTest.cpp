@@ -8,6 +8,7 @@
 #include "db/Sqlite.h"
 #include "maintenance/AutoBackupSettings.h"
 #include "maintenance/MirrorRefresh.h"
+#include "maintenance/RestoreTexts.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/Files.h"
 #include "support/NotAFile.h"
@@ -29,7 +30,6 @@
 namespace {
 
 const QString kBackupDone = "成功备份数据库！";
-const QString kRestoreDone = "成功还原数据库！";
 const QString kCannotCreate = "创建备份文件时发生错误！可能是文件名或路径不正确。";
 const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
 const QString kRestoreFailed = "还原数据库时发生错误！数据库未被改动。";
@@ -87,6 +87,13 @@ class BackupRestoreTest : public ::testing::Test {
     QStringList Grooms(const QString& path) const { return db.Column(path, kRecords, "新郎姓名"); }
     QString DboFolder() const { return QFileInfo(MainDatabasePath()).absolutePath(); }
     QString KeptPath() const { return DboFolder() + "/" + BackupRestore::kReplacedFileName; }
+    // The question before a restore from `backup` (of `backupRecords`) over `currentRecords`.
+    static Message Question(const QString& backup, qint64 backupRecords, qint64 currentRecords) {
+        return {RestoreTexts::Question(RestoreTexts::Place::File, QFileInfo(backup).lastModified(),
+                                       backupRecords, currentRecords),
+                "确认还原", MessageButtons::OkCancel, MessageIcon::None};
+    }
+    Message Done() const { return Inform(RestoreTexts::Done(KeptPath())); }
 
     // Both files exactly as before, nothing left in the database's folder, the connection open again
     // with its mirror.
@@ -329,7 +336,7 @@ TEST_F(BackupRestoreTest, ARestoreBringsBackTheBackedUpRecords) {
 
     Restore(BackupPath("备份"));
 
-    EXPECT_EQ(messages.Texts(), (QStringList{kBackupDone, kRestoreDone}));
+    EXPECT_EQ(messages.messages, (QList<Message>{Inform(kBackupDone), Question(BackupPath(), 1, 2), Done()}));
     EXPECT_EQ(copies.labels,
               (QStringList{"正在备份数据库...", "正在还原数据库...", "正在创建同步数据库..."}));
     EXPECT_EQ(ReadAll(db.DbPath()), ReadAll(BackupPath()));
@@ -364,7 +371,7 @@ TEST_F(BackupRestoreTest, TheNewMirrorGoesWhereTheRestoredDatabaseSays) {
 
     Restore(BackupPath());
 
-    EXPECT_EQ(messages.Texts(), (QStringList{kBackupDone, kRestoreDone}));
+    EXPECT_EQ(messages.messages, (QList<Message>{Inform(kBackupDone), Question(BackupPath(), 1, 1), Done()}));
     EXPECT_FALSE(QFileInfo::exists(db.MirrorPath()));
     EXPECT_EQ(ReadAll(newMirror), ReadAll(db.DbPath()));
     EXPECT_EQ(access.MirrorPath(), newMirror);
@@ -388,10 +395,28 @@ TEST_F(BackupRestoreTest, ARestoreInACopiedDataFolderLeavesTheOriginalsMirror) {
 
     Restore(BackupPath());
 
-    EXPECT_TRUE(messages.Texts().contains(kRestoreDone));
+    EXPECT_TRUE(messages.messages.contains(Done()));
     EXPECT_EQ(Grooms(copyPath), QStringList{"甲"});
     EXPECT_EQ(ReadAll(db.MirrorPath()), mirror);
     EXPECT_TRUE(access.MirrorPath().isEmpty());
+}
+
+// Declined at the question, the restore has copied nothing.
+TEST_F(BackupRestoreTest, ARestoreDeclinedAtTheQuestionChangesNothing) {
+    Backup(BackupPath());
+    ASSERT_EQ(access.Execute("INSERT INTO 列表 (新郎姓名) VALUES (?)", {"乙"}), 1);
+    messages.messages.clear();
+    copies.labels.clear();
+    const QByteArray database = ReadAll(db.DbPath());
+    const QByteArray mirror = ReadAll(db.MirrorPath());
+    messages.replies = {MessageReply::Cancel};
+
+    Restore(BackupPath());
+
+    EXPECT_EQ(messages.messages, QList<Message>{Question(BackupPath(), 1, 2)});
+    EXPECT_TRUE(copies.labels.isEmpty());
+    ExpectNothingChanged(database, mirror);
+    EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "乙"}));
 }
 
 TEST_F(BackupRestoreTest, ACancelledRestoreChangesNothing) {
@@ -601,7 +626,7 @@ TEST_F(RestoreOnSmallDiskTest, ACopyFailingInTheMiddleChangesNothing) {
 
     Restore(BackupPath());
 
-    EXPECT_EQ(messages.messages, QList<Message>{Inform(kRestoreFailed)});
+    EXPECT_EQ(messages.messages, (QList<Message>{Question(BackupPath(), 201, 1), Inform(kRestoreFailed)}));
     ExpectNothingChanged(database, mirror);
 }
 

@@ -13,6 +13,7 @@
 #include "maintenance/AutoBackupFiles.h"
 #include "maintenance/BackupRestore.h"
 #include "maintenance/MirrorRefresh.h"
+#include "maintenance/RestoreTexts.h"
 #include "maintenance/ServerData.h"
 #include "support/Files.h"
 #include "support/NotAFile.h"
@@ -25,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -32,14 +34,11 @@
 namespace {
 
 const QString kBackupDone = "成功备份数据库！";
-const QString kRestoreDone = "成功还原数据库！";
 const QString kOtherDesk = "其他电脑正在使用数据库，不能还原！请先关闭其他电脑上的程序。";
 const QString kNotABackup = "所选文件不是有效的数据库备份，数据库未被改动！";
 const QString kUnopenable = "打开备份文件时发生错误！可能是文件名或路径不正确。";
 const QString kWithoutPasswords =
     "ALTER TABLE admin RENAME TO 旧; CREATE TABLE admin AS SELECT 用户名 FROM 旧; DROP TABLE 旧";
-const Message kAsk{"还原将用备份文件中的数据替换服务器上的全部数据，是否继续?", "确认还原",
-                   MessageButtons::OkCancel, MessageIcon::None};
 
 Message Inform(const QString& text) {
     return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::None};
@@ -66,6 +65,15 @@ class ServerModeTest : public PgDatabaseTest {
         ASSERT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = 2", {"服务器上改的"}), 1);
     }
 
+    // The question before a restore from `backup` (of `backupRecords`) over `serverRecords`.
+    static Message Question(const QString& backup, qint64 backupRecords, qint64 serverRecords) {
+        return {RestoreTexts::Question(RestoreTexts::Place::Server, QFileInfo(backup).lastModified(),
+                                       backupRecords, serverRecords),
+                "确认还原", MessageButtons::OkCancel, MessageIcon::None};
+    }
+    static QString KeptPath() {
+        return QFileInfo(MainDatabasePath()).absolutePath() + "/" + BackupRestore::kReplacedFileName;
+    }
     TableRows FileRows(const QString& path) {
         SqlConnection file;
         EXPECT_TRUE(file.Open(path, DatabasePassword())) << file.LastError().toStdString();
@@ -115,10 +123,18 @@ TEST_F(ServerModeTest, ARestoreReplacesTheServersRows) {
     ASSERT_EQ(access.Execute("INSERT INTO 列表 (新郎姓名) VALUES ('后来的')"), 1);
     ASSERT_EQ(access.Execute("INSERT INTO admin (用户名, 密码) VALUES ('前台', 'x')"), 1);
     messages.messages.clear();
+    const TableRows replaced = ReadTableRows(server);
+    const QStringList entries = FolderEntries(QFileInfo(KeptPath()).absolutePath());
 
     Restore(backup);
 
-    EXPECT_EQ(messages.messages, (QList<Message>{kAsk, Inform(kRestoreDone)}));
+    EXPECT_EQ(messages.messages,
+              (QList<Message>{Question(backup, 3, 3), Inform(RestoreTexts::Done(KeptPath()))}));
+    // The server's data before the restore are kept in a private file the program opens.
+    EXPECT_EQ(FileRows(KeptPath()), replaced);
+    EXPECT_EQ(FileMode(KeptPath()), 0600);
+    EXPECT_EQ(FolderEntries(QFileInfo(KeptPath()).absolutePath()),
+              entries + QStringList{BackupRestore::kReplacedFileName});
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(ReadTableRows(server), backedUp);
     const auto record = server.InsertRow(CustomerTable::kTable, {"新郎姓名"}, {"新"}, std::nullopt);
@@ -150,7 +166,8 @@ struct RefusedRestore {
     bool anotherDesk;
     MessageReply answer;
     bool chooseABackup;
-    QList<Message> messages;
+    QList<Message> messages; // after the question, when one is asked
+    bool asked;
 };
 
 void PrintTo(const RefusedRestore& c, std::ostream* os) {
@@ -173,19 +190,25 @@ TEST_P(RestoreRefused, AndTheServerKeepsItsRows) {
     const TableRows before = ReadTableRows(server);
     messages.messages.clear();
 
+    const QStringList entries = FolderEntries(QFileInfo(KeptPath()).absolutePath());
+
     Restore(GetParam().chooseABackup ? backup : notABackup, GetParam().answer);
 
-    EXPECT_EQ(messages.messages, GetParam().messages);
+    const QList<Message> asked = GetParam().asked ? QList<Message>{Question(backup, 3, 4)} : QList<Message>{};
+    EXPECT_EQ(messages.messages, asked + GetParam().messages);
     EXPECT_EQ(ReadTableRows(server), before);
     EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(FolderEntries(QFileInfo(KeptPath()).absolutePath()), entries) << "nothing kept, nothing left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreRefused,
     ::testing::Values(
-        RefusedRestore{"WhileAnotherDeskIsConnected", true, MessageReply::Ok, true, {Inform(kOtherDesk)}},
-        RefusedRestore{"WhenTheUserDeclines", false, MessageReply::Cancel, true, {kAsk}},
-        RefusedRestore{"FromAFileThatIsNoBackup", false, MessageReply::Ok, false, {Inform(kNotABackup)}}),
+        RefusedRestore{
+            "WhileAnotherDeskIsConnected", true, MessageReply::Ok, true, {Inform(kOtherDesk)}, false},
+        RefusedRestore{"WhenTheUserDeclines", false, MessageReply::Cancel, true, {}, true},
+        RefusedRestore{
+            "FromAFileThatIsNoBackup", false, MessageReply::Ok, false, {Inform(kNotABackup)}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A column the file lacks would be read as a text of its own name: every user's password would
