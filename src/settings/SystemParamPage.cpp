@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,11 +52,12 @@ QWidget* WithFolderChoice(QLineEdit* field, const char* buttonName, const QStrin
     layout->setContentsMargins(0, 0, 0, 0);
     field->setParent(row);
     layout->addWidget(field, 1);
-    auto* choose = new QPushButton("选择...", row);
+    // A tool button: as low as the field, so the page keeps its height.
+    auto* choose = new QToolButton(row);
+    choose->setText("选择...");
     choose->setObjectName(buttonName);
-    choose->setAutoDefault(false);
     layout->addWidget(choose);
-    QObject::connect(choose, &QPushButton::clicked, field, [field, emptyMeans] {
+    QObject::connect(choose, &QToolButton::clicked, field, [field, emptyMeans] {
         const QString start = field->text().isEmpty() ? emptyMeans : field->text();
         const QString chosen = FileChoice::FolderName(field->window(), start);
         if (!chosen.isEmpty())
@@ -103,7 +105,7 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     layout->addWidget(backups);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    const auto chooser = [this](const char* name) { return findChild<QPushButton*>(name); };
+    const auto chooser = [this](const char* name) { return findChild<QToolButton*>(name); };
     const QList<QWidget*> order = {m_buttonSave,       m_editFolder,       chooser("m_buttonChooseFolder"),
                                    m_comboLabelsPerRow, m_groupAutoBackup,  m_editBackupFolder,
                                    chooser("m_buttonChooseBackupFolder"), m_editSecondBackupFolder,

@@ -140,7 +140,7 @@ TEST_F(SystemParamPageTest, EachFolderCanBeChosenInTheFolderDialog) {
                           {"m_buttonChooseBackupFolder", "m_editBackupFolder", DefaultBackupFolder()},
                           {"m_buttonChooseSecondBackupFolder", "m_editSecondBackupFolder", ""}};
     for (const Case& c : cases) {
-        auto* button = page->findChild<QPushButton*>(c.button);
+        auto* button = page->findChild<QAbstractButton*>(c.button);
         ASSERT_NE(button, nullptr) << c.button;
         EXPECT_EQ(button->text(), "选择...");
         auto* field = page->findChild<QLineEdit*>(c.field);
