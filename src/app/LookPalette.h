@@ -19,8 +19,8 @@ struct LookColours {
 
 inline QPalette LookPalette(const LookColours& c) {
     QPalette palette(c.button, c.window);
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                           QPalette::ToolTipText}) {
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
         palette.setColor(QPalette::Active, role, c.text);
         palette.setColor(QPalette::Inactive, role, c.text);
         palette.setColor(QPalette::Disabled, role, c.disabledText);

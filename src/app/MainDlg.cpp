@@ -129,7 +129,8 @@ void CMainDlg::CreateControls() {
     m_findPanel->setObjectName("m_findPanel");
     m_findArea = InScrollArea(m_findPanel, "m_findArea", this);
     m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
-    const QSize minimumClient = MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
+    const QSize minimumClient =
+        MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
     for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea})
         area->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));

@@ -30,8 +30,8 @@ CStartDlg::CStartDlg(int displayMs, QWidget* parent)
 
 // Written over the picture rather than drawn into it, so they are the About box's lines.
 void CStartDlg::AddContactLines() {
-    auto* lines = new QLabel(StudioIdentity::Maker() + " 出品　电话：" + StudioIdentity::Phone() + "\n网址：" +
-                                 StudioIdentity::Website(),
+    auto* lines = new QLabel(StudioIdentity::Maker() + " 出品　电话：" + StudioIdentity::Phone() +
+                                 "\n网址：" + StudioIdentity::Website(),
                              this);
     lines->setObjectName("m_contactLines");
     lines->setAlignment(Qt::AlignCenter);

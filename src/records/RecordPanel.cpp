@@ -221,7 +221,8 @@ void CRecordPanel::NameFieldsByTheirLabels() {
         const char* part;
     };
     const auto date = [](QLineEdit* year, QLineEdit* month, QLineEdit* day, const char* label) {
-        return std::array<Naming, 3>{{{year, label, "（年）"}, {month, label, "（月）"}, {day, label, "（日）"}}};
+        return std::array<Naming, 3>{
+            {{year, label, "（年）"}, {month, label, "（月）"}, {day, label, "（日）"}}};
     };
     std::vector<Naming> namings = {{m_editGroomName, "m_labelGroomName", ""},
                                    {m_editBrideName, "m_labelBrideName", ""},
@@ -233,10 +234,11 @@ void CRecordPanel::NameFieldsByTheirLabels() {
                                    {m_editTotalSpending, "m_labelTotalSpending", ""},
                                    {m_comboVip, "m_labelVip", ""},
                                    {m_comboSatisfaction, "m_labelSatisfaction", ""}};
-    for (const auto& parts : {date(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, "m_labelWeddingDate"),
-                              date(m_editShootYear, m_editShootMonth, m_editShootDay, "m_labelShootDate"),
-                              date(m_editBirthYear, m_editBirthMonth, m_editBirthDay, "m_labelBirthday"),
-                              date(m_editApptYear, m_editApptMonth, m_editApptDay, "m_labelApptDate")})
+    for (const auto& parts :
+         {date(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, "m_labelWeddingDate"),
+          date(m_editShootYear, m_editShootMonth, m_editShootDay, "m_labelShootDate"),
+          date(m_editBirthYear, m_editBirthMonth, m_editBirthDay, "m_labelBirthday"),
+          date(m_editApptYear, m_editApptMonth, m_editApptDay, "m_labelApptDate")})
         namings.insert(namings.end(), parts.begin(), parts.end());
     for (const Naming& naming : namings) {
         QString label = findChild<QLabel*>(naming.label)->text();

@@ -91,8 +91,8 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     m_comboLabelsPerRow->addItems({"1", "2"});
     m_comboLabelsPerRow->setCurrentIndex(-1);
 
-    QGroupBox* safety =
-        LabelledRow("数据库安全", "同步数据库路径：", WithFolderChoice(m_editFolder, "m_buttonChooseFolder"), this);
+    QGroupBox* safety = LabelledRow("数据库安全", "同步数据库路径：",
+                                    WithFolderChoice(m_editFolder, "m_buttonChooseFolder"), this);
     QGroupBox* printing = LabelledRow("打印设置", "每行打印条数：", m_comboLabelsPerRow, this);
     printing->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
     QWidget* backups = BuildAutoBackupGroup();
@@ -106,9 +106,14 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     layout->addStretch(1);
     layout->addLayout(buttons);
     const auto chooser = [this](const char* name) { return findChild<QToolButton*>(name); };
-    const QList<QWidget*> order = {m_buttonSave,       m_editFolder,       chooser("m_buttonChooseFolder"),
-                                   m_comboLabelsPerRow, m_groupAutoBackup,  m_editBackupFolder,
-                                   chooser("m_buttonChooseBackupFolder"), m_editSecondBackupFolder,
+    const QList<QWidget*> order = {m_buttonSave,
+                                   m_editFolder,
+                                   chooser("m_buttonChooseFolder"),
+                                   m_comboLabelsPerRow,
+                                   m_groupAutoBackup,
+                                   m_editBackupFolder,
+                                   chooser("m_buttonChooseBackupFolder"),
+                                   m_editSecondBackupFolder,
                                    chooser("m_buttonChooseSecondBackupFolder")};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -129,7 +134,8 @@ QWidget* CSystemParamPage::BuildAutoBackupGroup() {
     m_editSecondBackupFolder->setPlaceholderText("可不填，例如U盘或网络共享");
     auto* grid = new QGridLayout(m_groupAutoBackup);
     grid->addWidget(new QLabel("备份文件夹：", m_groupAutoBackup), 0, 0);
-    grid->addWidget(WithFolderChoice(m_editBackupFolder, "m_buttonChooseBackupFolder", DefaultBackupFolder()), 0, 1);
+    grid->addWidget(WithFolderChoice(m_editBackupFolder, "m_buttonChooseBackupFolder", DefaultBackupFolder()),
+                    0, 1);
     grid->addWidget(new QLabel("第二备份文件夹：", m_groupAutoBackup), 1, 0);
     grid->addWidget(WithFolderChoice(m_editSecondBackupFolder, "m_buttonChooseSecondBackupFolder"), 1, 1);
     ShowAutoBackupSettings();
@@ -293,9 +299,9 @@ bool CSystemParamPage::StoreAutoBackupSettings() {
 void CSystemParamPage::OfferToMakeFolder(const QString& folder) {
     if (folder.isEmpty() || QFileInfo(folder).isDir())
         return;
-    if (!MessageService::Confirm(this, "文件夹“" + QDir::toNativeSeparators(QDir::cleanPath(folder)) +
-                                           "”不存在，是否创建？",
-                                 ProgramInfo::ProgramName()))
+    if (!MessageService::Confirm(
+            this, "文件夹“" + QDir::toNativeSeparators(QDir::cleanPath(folder)) + "”不存在，是否创建？",
+            ProgramInfo::ProgramName()))
         return;
     NewFolders made;
     if (!made.Make(folder))

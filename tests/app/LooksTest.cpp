@@ -18,15 +18,15 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
-#include <QStandardItem>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -292,8 +292,11 @@ QPalette DarkDesktopPalette() {
 }
 
 double Luminance(QColor colour) {
-    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
 }
 
 double Contrast(QColor a, QColor b) {
@@ -344,7 +347,8 @@ TEST_P(DarkDesktopTest, EveryTextStandsOutFromTheLooksBackground) {
     auto* group = new QGroupBox;
     group->setMinimumHeight(40);
     auto* button = new QPushButton;
-    for (QWidget* widget : std::initializer_list<QWidget*>{label, tabs, table, edit, combo, check, group, button})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{label, tabs, table, edit, combo, check, group, button})
         layout->addWidget(widget);
     dialog.resize(400, 600);
     dialog.show();
@@ -363,11 +367,15 @@ TEST_P(DarkDesktopTest, EveryTextStandsOutFromTheLooksBackground) {
         {"menu bar", menuBar, [&](bool on) { menu->setTitle(on ? "文件(&F)" : "　　(&F)"); }},
         {"menu", menu, [&](bool on) { item->setText(on ? "关闭(&C)" : "　　(&C)"); }},
         {"tab", tabs->tabBar(), [&](bool on) { tabs->setTabText(0, textOrNone(on)); }},
-        {"list cell", table->viewport(), [&](bool on) { model->setItem(0, 0, new QStandardItem(textOrNone(on))); }},
+        {"list cell", table->viewport(),
+         [&](bool on) { model->setItem(0, 0, new QStandardItem(textOrNone(on))); }},
         {"list header", table->horizontalHeader(),
-         [&](bool on) { model->setHorizontalHeaderLabels({textOrNone(on), "-"}); }},
+         [&](bool on) {
+             model->setHorizontalHeaderLabels({textOrNone(on), "-"});
+         }},
         {"edit", edit, [&](bool on) { edit->setText(textOrNone(on)); }},
-        {"drop-down list", combo, [&](bool on) {
+        {"drop-down list", combo,
+         [&](bool on) {
              combo->clear();
              combo->addItem(textOrNone(on));
          }},

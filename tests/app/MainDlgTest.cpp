@@ -31,8 +31,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -422,7 +422,8 @@ TEST(StudioIdentity, TheStartPictureAndTheAboutBoxNameTheSameStudio) {
     };
     const CStartDlg start;
     const CAboutDlg about(true);
-    for (const QString& contact : {StudioIdentity::Maker(), StudioIdentity::Phone(), StudioIdentity::Website()}) {
+    for (const QString& contact :
+         {StudioIdentity::Maker(), StudioIdentity::Phone(), StudioIdentity::Website()}) {
         EXPECT_TRUE(texts(start).contains(contact)) << contact.toStdString();
         EXPECT_TRUE(texts(about).contains(contact)) << contact.toStdString();
     }
@@ -430,7 +431,8 @@ TEST(StudioIdentity, TheStartPictureAndTheAboutBoxNameTheSameStudio) {
     const QRegularExpression contacts(R"(\d{3,4}-\d{3,4}-?\s?\d{3,4}|www\.[\w.-]+)");
     for (const QString& text : {texts(start), texts(about)})
         for (const QRegularExpressionMatch& match : contacts.globalMatch(text))
-            EXPECT_TRUE(match.captured() == StudioIdentity::Phone() || match.captured() == StudioIdentity::Website())
+            EXPECT_TRUE(match.captured() == StudioIdentity::Phone() ||
+                        match.captured() == StudioIdentity::Website())
                 << match.captured().toStdString();
 }
 

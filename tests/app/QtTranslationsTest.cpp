@@ -1,5 +1,5 @@
-#include "app/Looks.h"
 #include "app/QtTranslations.h"
+#include "app/Looks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "db/CustomerTable.h"
 #include "records/RecordList.h"
+#include "db/CustomerTable.h"
 
 #include <gtest/gtest.h>
 

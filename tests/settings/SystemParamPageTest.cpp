@@ -151,7 +151,8 @@ TEST_F(SystemParamPageTest, EachFolderCanBeChosenInTheFolderDialog) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(field->text(), chosen) << c.button;
         ASSERT_EQ(script.requests.size(), 2);
-        EXPECT_EQ(script.requests.front(), (FileDialogRequest{FileDialogKind::Folder, {}, c.opensAt})) << c.button;
+        EXPECT_EQ(script.requests.front(), (FileDialogRequest{FileDialogKind::Folder, {}, c.opensAt}))
+            << c.button;
     }
 }
 
