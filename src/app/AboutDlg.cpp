@@ -1,6 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/Looks.h"
+#include "common/StudioIdentity.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -33,14 +34,14 @@ CAboutDlg::CAboutDlg(bool networkKeyPresent, QWidget* parent)
     grid->setContentsMargins(20, 16, 20, 16);
     grid->setHorizontalSpacing(16);
     grid->addWidget(new QLabel("Lumestra系统", this), 0, 0, 1, 2, Qt::AlignHCenter);
-    grid->addWidget(new QLabel("Lumestra 工作室 设计制作", this), 1, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(StudioIdentity::Maker() + " 设计制作", this), 1, 0, 1, 2, Qt::AlignHCenter);
     grid->addWidget(m_logoLight, 2, 0, 2, 1);
     grid->addWidget(m_logoGrey, 2, 0, 2, 1);
-    grid->addWidget(new QLabel("客服电话：400-820-2077", this), 2, 1);
-    grid->addWidget(
-        new QLabel("网址：www.lumestra.example\n邮箱：service@lumestra.example\n地址：广州市天河区影楼路8号",
-                   this),
-        3, 1);
+    grid->addWidget(new QLabel("客服电话：" + StudioIdentity::Phone(), this), 2, 1);
+    grid->addWidget(new QLabel("网址：" + StudioIdentity::Website() + "\n邮箱：" + StudioIdentity::Email() +
+                                   "\n地址：" + StudioIdentity::Address(),
+                               this),
+                    3, 1);
     grid->addWidget(ok, 4, 1, Qt::AlignRight);
     setFixedSize(sizeHint().expandedTo(QSize(360, 300)));
 }

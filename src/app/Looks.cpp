@@ -1,5 +1,6 @@
 #include "app/Looks.h"
 
+#include "app/LookPalette.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 
@@ -12,6 +13,11 @@ namespace {
 
 const char* const FirstLookSheet = ":/looks/XPCorona.qss";
 const char* const SecondLookSkin = "xp_zbj.skin";
+
+// The colours of the first look's sheet (XPCorona.qss).
+const LookColours FirstLookColours{
+    QColor(0xfb, 0xf8, 0xf6), QColor(0x3a, 0x2a, 0x30), QColor(0xff, 0xff, 0xff), QColor(0xfc, 0xf5, 0xf3),
+    QColor(0xf2, 0xe6, 0xe2), QColor(0xc9, 0x56, 0x6f), QColor(0x8f, 0x7f, 0x83), QColor(0xff, 0xfa, 0xf3)};
 
 using InitSkinLoadFunction = void (*)(unsigned long threadId);
 using LoadSkinFunction = int (*)(const char* skinFile);
@@ -54,11 +60,16 @@ void Looks::Apply() {
 }
 
 void Looks::Release() {
-    if (m_networkKeyPresent)
-        qApp->setStyleSheet(QString());
+    if (!m_networkKeyPresent)
+        return;
+    qApp->setStyleSheet(QString());
+    if (m_desktopPalette)
+        QApplication::setPalette(*m_desktopPalette);
 }
 
 void Looks::ApplyFirstLook() {
+    m_desktopPalette = QApplication::palette();
+    QApplication::setPalette(LookPalette(FirstLookColours));
     qApp->setStyleSheet(ReadSheet(FirstLookSheet));
 }
 

@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <utility>
@@ -54,6 +55,17 @@ QAction* AddCommand(QMenu* menu, const QString& text, int id) {
 void AddSortItems(QMenu* menu, int firstId) {
     for (int i = 0; i < CMainDlg::kSortItems; ++i)
         AddCommand(menu, QString::fromUtf8(kSortTexts[i]), firstId + i);
+}
+
+// A panel in a scroll area of its own: where the window is narrower or lower than the panel (a
+// large scale factor on a small screen), every control can still be scrolled to.
+QScrollArea* InScrollArea(QWidget* panel, const QString& name, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(panel);
+    return area;
 }
 
 QLabel* Banner(const QString& resource, const QString& name, QWidget* parent) {
@@ -111,17 +123,18 @@ void CMainDlg::CreateControls() {
     });
     m_recordPanel = new CRecordPanel(m_list, &m_db, this);
     m_recordPanel->setObjectName("m_recordPanel");
+    m_recordArea = InScrollArea(m_recordPanel, "m_recordArea", this);
     CreateSearchBox();
     ApplyTemplateLayout();
     m_findPanel = new CFindPanel(m_list, &m_db, this);
     m_findPanel->setObjectName("m_findPanel");
+    m_findArea = InScrollArea(m_findPanel, "m_findArea", this);
     m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
     const QSize minimumClient =
-        MinimumClientSize(m_recordPanel->minimumSizeHint().expandedTo(m_findPanel->minimumSizeHint()),
-                          m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
+        MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
-    for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
-        panel->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
+    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea})
+        area->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
 }
@@ -214,10 +227,10 @@ int CMainDlg::RefreshMirror() {
 void CMainDlg::SetupListAndTabs() {
     m_tab->addTab(new QWidget, "添加/修改");
     m_tab->addTab(new QWidget, "查询");
-    m_recordPanel->show();
-    m_findPanel->hide();
-    m_recordPanel->raise();
-    m_findPanel->raise();
+    m_recordArea->show();
+    m_findArea->hide();
+    m_recordArea->raise();
+    m_findArea->raise();
 }
 
 void CMainDlg::FillList() {
@@ -281,6 +294,7 @@ void CMainDlg::SortByColumn(int column) {
     CSortDlg sort(column, m_sortAscending, m_list, this);
     sort.DoModal();
     m_list->RestoreSelection(selection);
+    m_list->ShowSortArrow(column, m_sortAscending != 0);
 }
 
 void CMainDlg::PrintAddressLabels() {
@@ -290,14 +304,14 @@ void CMainDlg::PrintAddressLabels() {
 }
 
 void CMainDlg::ApplyTabSelection() {
-    m_recordPanel->hide();
-    m_findPanel->hide();
+    m_recordArea->hide();
+    m_findArea->hide();
     if (m_tab->currentIndex() == 0) {
-        m_recordPanel->show();
+        m_recordArea->show();
         m_findPanel->EnableWithinResults(false);
     } else {
         m_recordPanel->EnableFields(false);
-        m_findPanel->show();
+        m_findArea->show();
     }
 }
 
@@ -362,7 +376,8 @@ void CMainDlg::BuildMenuBar() {
     QMenu* edit = m_menuBar->addMenu("编辑(&E)");
     AddCommand(edit, "删除选定记录(&D)", ID_DELETE);
     AddCommand(edit, "插入记录(&I)", ID_INSERT);
-    AddSortItems(m_menuBar->addMenu("排序(&F)"), ID_SORT_FIRST);
+    // Alt+F belongs to "文件(&F)".
+    AddSortItems(m_menuBar->addMenu("排序(&O)"), ID_SORT_FIRST);
     QMenu* settings = m_menuBar->addMenu("设置(&S)");
     AddCommand(settings, "接待小姐管理(&J)", ID_SETTINGS_RECEPTIONISTS);
     AddCommand(settings, "套系名称(&T)", ID_SETTINGS_PACKAGES);
@@ -447,10 +462,13 @@ void CMainDlg::reject() {
     m_autoBackup->BackUpAtEnd();
 }
 
+// The scroll areas take their panels with them.
 void CMainDlg::DestroyPanels() {
-    delete m_recordPanel;
+    delete m_recordArea;
+    m_recordArea = nullptr;
     m_recordPanel = nullptr;
-    delete m_findPanel;
+    delete m_findArea;
+    m_findArea = nullptr;
     m_findPanel = nullptr;
 }
 
@@ -474,9 +492,9 @@ void CMainDlg::ApplyLayout() {
     const QPoint origin = client.topLeft();
     m_tab->setGeometry(layout.tab.translated(origin));
     m_list->setGeometry(layout.list.translated(origin));
-    for (QWidget* panel : std::initializer_list<QWidget*>{m_recordPanel, m_findPanel})
-        if (panel)
-            panel->setGeometry(layout.panels.translated(origin));
+    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea})
+        if (area)
+            area->setGeometry(layout.panels.translated(origin));
     m_bannerLight->setGeometry(layout.banner.translated(origin));
     m_bannerGrey->setGeometry(layout.banner.translated(origin));
     m_searchBox->setGeometry(SearchBoxPlace(client.size(), layout.banner).translated(origin));

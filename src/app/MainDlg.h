@@ -15,6 +15,7 @@ class HelpLauncher;
 class OtherDesksFollower;
 class QLabel;
 class QMenuBar;
+class QScrollArea;
 class QTabWidget;
 
 // The program's main window: the title banner, the record list and the tab area with the record
@@ -44,7 +45,7 @@ class CMainDlg : public QDialog {
         ID_SORT_FIRST = 32796,
     };
     static constexpr int kSortItems = 10;
-    // The window is never made so small that the list shows fewer rows or the editor is cut.
+    // The window is never made so small that the list shows fewer rows; the panels scroll.
     static constexpr int kMinimumListRows = 3;
 
     explicit CMainDlg(QWidget* parent = nullptr);
@@ -71,6 +72,7 @@ class CMainDlg : public QDialog {
     CRecordList* List() const { return m_list; }
     CRecordPanel* RecordPanel() const { return m_recordPanel; }
     CFindPanel* FindPanel() const { return m_findPanel; }
+    QScrollArea* RecordArea() const { return m_recordArea; }
     QTabWidget* Tabs() const { return m_tab; }
     QMenuBar* MenuBar() const { return m_menuBar; }
     QLabel* LightBanner() const { return m_bannerLight; }
@@ -121,6 +123,8 @@ class CMainDlg : public QDialog {
     int m_sortAscending = 0;
     CRecordPanel* m_recordPanel = nullptr;
     CFindPanel* m_findPanel = nullptr;
+    QScrollArea* m_recordArea = nullptr; // the panels in the tab area, each in a scroll area
+    QScrollArea* m_findArea = nullptr;
     CAccessDb m_db;
     int m_layoutReady = 0;
     QLabel* m_bannerGrey = nullptr;  // picture 1009

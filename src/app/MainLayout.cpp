@@ -24,12 +24,11 @@ MainLayout ComputeMainLayout(QSize client, QSize banner, int margin, int tabArea
     return layout;
 }
 
-// The inverse of the layout above: the panels span the width less their inset on each side, the
-// list starts below the banner and the tab area with its margins takes the bottom.
-QSize MinimumClientSize(QSize panel, QSize banner, int listHeight, int margin, int tabAreaHeight) {
-    const int width = std::max(panel.width() + 2 * MainMeasures::kPanelInset, banner.width());
+// The inverse of the layout above: the list starts below the banner and the tab area with its
+// margins takes the bottom.
+QSize MinimumClientSize(QSize banner, int listHeight, int margin, int tabAreaHeight) {
     const int height = MainMeasures::kBannerHeight + listHeight + margin + tabAreaHeight + margin;
-    return {width, height};
+    return {banner.width(), height};
 }
 
 QRect SearchBoxPlace(QSize client, QRect banner, int margin) {

@@ -29,9 +29,9 @@ struct MainLayout {
 MainLayout ComputeMainLayout(QSize client, QSize banner, int margin = MainMeasures::kMargin,
                              int tabAreaHeight = MainMeasures::kTabAreaHeight);
 
-// The smallest client area at which the whole panel shows in the tab area, the list keeps
-// `listHeight` pixels and the banner is not cut.
-QSize MinimumClientSize(QSize panel, QSize banner, int listHeight, int margin = MainMeasures::kMargin,
+// The smallest client area at which the list keeps `listHeight` pixels, the tab area its height
+// and the banner is not cut. The panels scroll in what room the tab area gives them.
+QSize MinimumClientSize(QSize banner, int listHeight, int margin = MainMeasures::kMargin,
                         int tabAreaHeight = MainMeasures::kTabAreaHeight);
 
 // The search box in the banner row, at the right: as wide as the room beside the banner allows

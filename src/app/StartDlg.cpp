@@ -1,9 +1,18 @@
 #include "app/StartDlg.h"
 
+#include "common/StudioIdentity.h"
 #include "common/WindowPlacement.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+
+namespace {
+
+// The coloured band at the foot of the picture that carries the contact lines.
+constexpr QRect kContactBand(0, 200, 400, 65);
+
+} // namespace
 
 CStartDlg::CStartDlg(int displayMs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_picture(":/images/start.png"),
@@ -16,6 +25,19 @@ CStartDlg::CStartDlg(int displayMs, QWidget* parent)
     // A coarse timer may end a five-second picture a quarter of a second early or late.
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, [this] { done(QDialog::Rejected); });
+    AddContactLines();
+}
+
+// Written over the picture rather than drawn into it, so they are the About box's lines.
+void CStartDlg::AddContactLines() {
+    auto* lines = new QLabel(StudioIdentity::Maker() + " 出品　电话：" + StudioIdentity::Phone() +
+                                 "\n网址：" + StudioIdentity::Website(),
+                             this);
+    lines->setObjectName("m_contactLines");
+    lines->setAlignment(Qt::AlignCenter);
+    // White on the band whatever the look or the desktop's colours.
+    lines->setStyleSheet("color: #ffffff; background: transparent; font-size: 13px;");
+    lines->setGeometry(kContactBand);
 }
 
 void CStartDlg::Prepare() {

@@ -4,9 +4,9 @@
 #include <QPixmap>
 #include <QTimer>
 
-// The start picture: a borderless window that shows the program's picture, centred on the
-// screen, for five seconds while the main window is being prepared. Enter ends it early, as a
-// dialog's OK does; clicks and Esc do not.
+// The start picture: a borderless window that shows the program's picture with the studio's
+// contact lines, centred on the screen, for five seconds while the main window is being
+// prepared. Enter ends it early, as a dialog's OK does; clicks and Esc do not.
 class CStartDlg : public QDialog {
     Q_OBJECT
   public:
@@ -28,6 +28,8 @@ class CStartDlg : public QDialog {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void AddContactLines();
+
     QPixmap m_picture;
     int m_displayMs;
     QTimer* m_timer; // timer 0

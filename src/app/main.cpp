@@ -1,5 +1,6 @@
 // Lumestra: customer records of a wedding photography studio.
 
+#include "app/QtTranslations.h"
 #include "app/StudioApp.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramInfo.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
     PrefetchDatabaseKey();
     KeepFreedPageCacheMemory();
     QApplication app(argc, argv);
+    const QtTranslations qtTexts;
     MessageBoxes::Install();
     app.setWindowIcon(QIcon(":/images/lumestra.png"));
     CStudioApp studio;

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-enum class FileDialogKind { Save, Open };
+enum class FileDialogKind { Save, Open, Folder };
 
 struct FileDialogRequest {
     FileDialogKind kind;
@@ -30,6 +30,9 @@ namespace FileChoice {
 QString SaveFileName(QWidget* owner, const QString& filter);
 // The open dialog: a name that does not exist may be typed too, as the caller completes names.
 QString OpenFileName(QWidget* owner, const QString& filter, const QString& directory = {});
+// The folder dialog, opened at `directory`: only existing folders can be chosen (the dialog can
+// make a new one).
+QString FolderName(QWidget* owner, const QString& directory);
 
 } // namespace FileChoice
 

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const int kWidths[RecordListModel::kColumns] = {70, 70, 100, 100, 100, 100, 70, 50,
@@ -25,16 +27,38 @@ CRecordList::CRecordList(QWidget* parent) : QTableView(parent), m_model(new Reco
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setShowGrid(false);
+    // Tab moves on to the next control; the arrow keys move within the list.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSortIndicatorShown(true);
+    ShowSortArrow(-1, false);
     for (int c = 0; c < RecordListModel::kColumns; ++c)
         setColumnWidth(c, kWidths[c]);
     setColumnHidden(CustomerTable::COL_ID, true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CRecordList::HeaderClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != CustomerTable::COL_ADDRESS)
+            FitAddressColumn();
+    });
+}
+
+// The address column takes the room the other columns leave, and never less than its own width:
+// a wide window shows whole addresses instead of an empty strip.
+void CRecordList::FitAddressColumn() {
+    const int others = horizontalHeader()->length() - columnWidth(CustomerTable::COL_ADDRESS);
+    setColumnWidth(CustomerTable::COL_ADDRESS,
+                   std::max(kWidths[CustomerTable::COL_ADDRESS], viewport()->width() - others));
+}
+
+bool CRecordList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        FitAddressColumn();
+    return QTableView::viewportEvent(event);
 }
 
 int CRecordList::GetItemCount() const {
@@ -59,6 +83,16 @@ void CRecordList::DeleteItem(int row) {
 
 void CRecordList::DeleteAllItems() {
     m_model->Clear();
+    // Rows that come in anew are in the order of their query, not of the last sort.
+    ShowSortArrow(-1, false);
+}
+
+void CRecordList::ShowSortArrow(int column, bool ascending) {
+    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+int CRecordList::SortArrowColumn() const {
+    return horizontalHeader()->sortIndicatorSection();
 }
 
 QList<int> CRecordList::SelectedRows() const {

@@ -7,7 +7,8 @@ class RecordListModel;
 
 // The record list of the main window: one row per customer record in view, sixteen columns in
 // a fixed order, the hidden key 编号 in column COL_ID. It gives the rest of the program the list
-// operations it works with; a row's identity is the text of that column.
+// operations it works with; a row's identity is the text of that column. The address column
+// widens to fill the list's width.
 class CRecordList : public QTableView {
     Q_OBJECT
   public:
@@ -19,7 +20,11 @@ class CRecordList : public QTableView {
     // A new row at index 0 with the texts of columns 0 to 15; `marks` as the model takes them.
     void InsertTopItem(const QStringList& texts, quint16 marks = 0);
     void DeleteItem(int row);
+    // Removes every row and the sort arrow with them.
     void DeleteAllItems();
+    // The header's arrow on the column the rows are sorted by; -1 shows none.
+    void ShowSortArrow(int column, bool ascending);
+    int SortArrowColumn() const;
 
     QList<int> SelectedRows() const; // in index order
     int GetSelectedCount() const;
@@ -53,7 +58,10 @@ class CRecordList : public QTableView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
+    void FitAddressColumn();
+
     RecordListModel* m_model;
 };

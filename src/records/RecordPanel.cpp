@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "common/LimitedTextValidator.h"
 #include "common/MessageService.h"
@@ -89,6 +90,9 @@ void CRecordPanel::Place(QWidget* widget, QRect place) const {
 QLineEdit* CRecordPanel::AddEdit(const char* name, int maxBytes, Field kind, QRect place) {
     auto* edit = kind == Field::DatePart ? new DatePartEdit(this) : new QLineEdit(this);
     edit->setObjectName(name);
+    // An on-screen keyboard offers digits for fields that take nothing else.
+    if (kind != Field::Text)
+        edit->setInputMethodHints(Qt::ImhDigitsOnly);
     if (maxBytes > 0)
         new LimitedTextValidator(maxBytes, kind == Field::Text ? CharFilter::SingleLine : CharFilter::Digits,
                                  edit);
@@ -205,6 +209,44 @@ void CRecordPanel::CreateControls() {
     m_labelOtherDesks->setStyleSheet("color: #b03000");
     Place(m_labelOtherDesks, {9, 0, 378, 8});
     m_labelOtherDesks->hide();
+    NameFieldsByTheirLabels();
+}
+
+// A screen reader names each field by the label before it (a date's part by its place in the date),
+// and the phone's on-screen keyboard offers what a dialled number holds.
+void CRecordPanel::NameFieldsByTheirLabels() {
+    struct Naming {
+        QWidget* field;
+        const char* label;
+        const char* part;
+    };
+    const auto date = [](QLineEdit* year, QLineEdit* month, QLineEdit* day, const char* label) {
+        return std::array<Naming, 3>{
+            {{year, label, "（年）"}, {month, label, "（月）"}, {day, label, "（日）"}}};
+    };
+    std::vector<Naming> namings = {{m_editGroomName, "m_labelGroomName", ""},
+                                   {m_editBrideName, "m_labelBrideName", ""},
+                                   {m_editPhone, "m_labelPhone", ""},
+                                   {m_editAddress, "m_labelAddress", ""},
+                                   {m_comboReceptionist, "m_labelReceptionist", ""},
+                                   {m_editPackagePrice, "m_labelPackagePrice", ""},
+                                   {m_comboPackage, "m_labelPackage", ""},
+                                   {m_editTotalSpending, "m_labelTotalSpending", ""},
+                                   {m_comboVip, "m_labelVip", ""},
+                                   {m_comboSatisfaction, "m_labelSatisfaction", ""}};
+    for (const auto& parts :
+         {date(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, "m_labelWeddingDate"),
+          date(m_editShootYear, m_editShootMonth, m_editShootDay, "m_labelShootDate"),
+          date(m_editBirthYear, m_editBirthMonth, m_editBirthDay, "m_labelBirthday"),
+          date(m_editApptYear, m_editApptMonth, m_editApptDay, "m_labelApptDate")})
+        namings.insert(namings.end(), parts.begin(), parts.end());
+    for (const Naming& naming : namings) {
+        QString label = findChild<QLabel*>(naming.label)->text();
+        label.chop(1); // the colon
+        naming.field->setAccessibleName(label + QString::fromUtf8(naming.part));
+    }
+    m_editPackageContent->setAccessibleName(findChild<QGroupBox*>("m_groupPackageContent")->title());
+    m_editPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
 }
 
 void CRecordPanel::ConnectHandlers() {

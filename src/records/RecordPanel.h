@@ -85,6 +85,7 @@ class CRecordPanel : public QWidget {
 
   private:
     void CreateControls();
+    void NameFieldsByTheirLabels();
     void ConnectHandlers();
     enum class Field { Text, Digits, DatePart };
     QLineEdit* AddEdit(const char* name, int maxBytes, Field kind, QRect place);

@@ -1,7 +1,9 @@
 #include "settings/SystemParamPage.h"
 
+#include "common/FileChoice.h"
 #include "common/LimitedTextValidator.h"
 #include "common/MessageService.h"
+#include "common/NewFolders.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
@@ -12,6 +14,7 @@
 #include "maintenance/WriteProblem.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +42,28 @@ QGroupBox* LabelledRow(const QString& caption, const QString& label, QWidget* co
     row->addWidget(new QLabel(label, group));
     row->addWidget(control, 1);
     return group;
+}
+
+// A folder field with its "选择..." button beside it: the folder dialog opens at the folder typed
+// (or at `emptyMeans`, the folder an empty field stands for) and the choice replaces the text.
+QWidget* WithFolderChoice(QLineEdit* field, const char* buttonName, const QString& emptyMeans = {}) {
+    auto* row = new QWidget(field->parentWidget());
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    field->setParent(row);
+    layout->addWidget(field, 1);
+    // A tool button: as low as the field, so the page keeps its height.
+    auto* choose = new QToolButton(row);
+    choose->setText("选择...");
+    choose->setObjectName(buttonName);
+    layout->addWidget(choose);
+    QObject::connect(choose, &QToolButton::clicked, field, [field, emptyMeans] {
+        const QString start = field->text().isEmpty() ? emptyMeans : field->text();
+        const QString chosen = FileChoice::FolderName(field->window(), start);
+        if (!chosen.isEmpty())
+            field->setText(QDir::toNativeSeparators(chosen));
+    });
+    return row;
 }
 
 } // namespace
@@ -65,7 +91,8 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     m_comboLabelsPerRow->addItems({"1", "2"});
     m_comboLabelsPerRow->setCurrentIndex(-1);
 
-    QGroupBox* safety = LabelledRow("数据库安全", "同步数据库路径：", m_editFolder, this);
+    QGroupBox* safety = LabelledRow("数据库安全", "同步数据库路径：",
+                                    WithFolderChoice(m_editFolder, "m_buttonChooseFolder"), this);
     QGroupBox* printing = LabelledRow("打印设置", "每行打印条数：", m_comboLabelsPerRow, this);
     printing->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
     QWidget* backups = BuildAutoBackupGroup();
@@ -78,11 +105,18 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
     layout->addWidget(backups);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    setTabOrder(m_buttonSave, m_editFolder);
-    setTabOrder(m_editFolder, m_comboLabelsPerRow);
-    setTabOrder(m_comboLabelsPerRow, m_groupAutoBackup);
-    setTabOrder(m_groupAutoBackup, m_editBackupFolder);
-    setTabOrder(m_editBackupFolder, m_editSecondBackupFolder);
+    const auto chooser = [this](const char* name) { return findChild<QToolButton*>(name); };
+    const QList<QWidget*> order = {m_buttonSave,
+                                   m_editFolder,
+                                   chooser("m_buttonChooseFolder"),
+                                   m_comboLabelsPerRow,
+                                   m_groupAutoBackup,
+                                   m_editBackupFolder,
+                                   chooser("m_buttonChooseBackupFolder"),
+                                   m_editSecondBackupFolder,
+                                   chooser("m_buttonChooseSecondBackupFolder")};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     connect(m_buttonSave, &QPushButton::clicked, this, &CSystemParamPage::OnSave);
     OnInitDialog();
 }
@@ -100,9 +134,10 @@ QWidget* CSystemParamPage::BuildAutoBackupGroup() {
     m_editSecondBackupFolder->setPlaceholderText("可不填，例如U盘或网络共享");
     auto* grid = new QGridLayout(m_groupAutoBackup);
     grid->addWidget(new QLabel("备份文件夹：", m_groupAutoBackup), 0, 0);
-    grid->addWidget(m_editBackupFolder, 0, 1);
+    grid->addWidget(WithFolderChoice(m_editBackupFolder, "m_buttonChooseBackupFolder", DefaultBackupFolder()),
+                    0, 1);
     grid->addWidget(new QLabel("第二备份文件夹：", m_groupAutoBackup), 1, 0);
-    grid->addWidget(m_editSecondBackupFolder, 1, 1);
+    grid->addWidget(WithFolderChoice(m_editSecondBackupFolder, "m_buttonChooseSecondBackupFolder"), 1, 1);
     ShowAutoBackupSettings();
     return m_groupAutoBackup;
 }
@@ -157,6 +192,7 @@ void CSystemParamPage::OnSave() {
         return;
     }
     const QString folder = text.endsWith('/') ? text : text + '/';
+    OfferToMakeFolder(folder);
     const QString mirrorPath = folder + DataFiles::kMirrorFileName;
     if (BelongsToAnother(mirrorPath)) {
         Inform(kForeignMirror + "请选择另一个文件夹。", kNotSaved);
@@ -255,7 +291,24 @@ bool CSystemParamPage::StoreAutoBackupSettings() {
     settings.enabled = m_groupAutoBackup->isChecked();
     settings.folder = m_editBackupFolder->text().trimmed();
     settings.secondFolder = m_editSecondBackupFolder->text().trimmed();
+    if (settings.enabled)
+        for (const QString& folder : {settings.folder, settings.secondFolder})
+            OfferToMakeFolder(folder);
     return settings.Save();
+}
+
+// A folder typed that is not there yet is made when the user agrees; refused, or when it cannot
+// be made, the save goes on and says what it finds.
+void CSystemParamPage::OfferToMakeFolder(const QString& folder) {
+    if (folder.isEmpty() || QFileInfo(folder).isDir())
+        return;
+    if (!MessageService::Confirm(
+            this, "文件夹“" + QDir::toNativeSeparators(QDir::cleanPath(folder)) + "”不存在，是否创建？",
+            ProgramInfo::ProgramName()))
+        return;
+    NewFolders made;
+    if (!made.Make(folder))
+        made.RemoveEmpty();
 }
 
 bool CSystemParamPage::BelongsToAnother(const QString& mirrorPath) {

@@ -14,7 +14,8 @@ class QPushButton;
 // at once and moves the connection over to it, so every later write reaches it. On a server,
 // which keeps the data of every desk, there is no mirror: the folder field says so and is off. The page also
 // sets up the automatic backups (on or off, their folder and a second one), which are kept
-// outside the database.
+// outside the database. Each folder can be chosen in the folder dialog, and a folder typed that
+// is not there is offered to be made.
 class CSystemParamPage : public QWidget {
     Q_OBJECT
   public:
@@ -37,6 +38,7 @@ class CSystemParamPage : public QWidget {
     // first row.
     int StoreSettings(const QString& folder);
     bool StoreAutoBackupSettings();
+    void OfferToMakeFolder(const QString& folder);
     void SaveWithoutMirror();
     // The settings are in the database: the automatic backups' follow and the user is told.
     void SettingsStored();

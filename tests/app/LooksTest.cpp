@@ -17,13 +17,16 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +34,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -64,9 +69,13 @@ class LooksTest : public ::testing::Test {
     }
     void TearDown() override {
         qApp->setStyleSheet(QString());
+        QApplication::setPalette(m_palette);
         ProgramInfo::SetProgramDir(QString());
     }
     MessageRecorder recorder;
+
+  private:
+    const QPalette m_palette = QApplication::palette();
 };
 
 // ---- the configuration folder test ----
@@ -268,6 +277,117 @@ TEST_P(LookSheetTest, FindsEveryPictureItNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, LookSheetTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "First" : "Second"; });
+
+// ---- a dark desktop ----
+
+// A dark desktop palette, as a dark GTK theme gives: pale text on dark surfaces.
+QPalette DarkDesktopPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x24, 0x24, 0x24));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+    return dark;
+}
+
+double Luminance(QColor colour) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How well a widget's text stands out where it is drawn: the widget is painted with its text and
+// without, and the strongest contrast between a pixel of the text and the background under it
+// counts (the cores of the strokes; their smoothed edges are paler).
+double TextContrast(QWidget* widget, const std::function<void(bool withText)>& setText) {
+    setText(true);
+    const QImage with = widget->grab().toImage();
+    setText(false);
+    const QImage without = widget->grab().toImage();
+    EXPECT_EQ(with.size(), without.size());
+    double best = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                best = std::max(best, Contrast(with.pixelColor(x, y), without.pixelColor(x, y)));
+    return best;
+}
+
+class DarkDesktopTest : public LooksTest, public ::testing::WithParamInterface<bool> {};
+
+// Under a dark desktop palette each look's text is as readable as under a light one: no pale
+// text on the look's light surfaces.
+TEST_P(DarkDesktopTest, EveryTextStandsOutFromTheLooksBackground) {
+    QApplication::setPalette(DarkDesktopPalette());
+    Looks(GetParam(), BuiltSkinPlugin()).Apply();
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* menuBar = new QMenuBar;
+    QMenu* menu = menuBar->addMenu("文件(&F)");
+    QAction* item = menu->addAction("关闭(&C)");
+    layout->setMenuBar(menuBar);
+    auto* label = new QLabel;
+    auto* tabs = new QTabWidget;
+    tabs->addTab(new QWidget, "添加/修改");
+    auto* model = new QStandardItemModel(2, 2, &dialog);
+    auto* table = new QTableView;
+    table->setModel(model);
+    auto* edit = new QLineEdit;
+    auto* combo = new QComboBox;
+    auto* check = new QCheckBox;
+    auto* group = new QGroupBox;
+    group->setMinimumHeight(40);
+    auto* button = new QPushButton;
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{label, tabs, table, edit, combo, check, group, button})
+        layout->addWidget(widget);
+    dialog.resize(400, 600);
+    dialog.show();
+
+    // Without its text a widget shows blanks of the same width, so it keeps its size.
+    const QString text = "先生姓名";
+    const QString blank = "　　　　";
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        std::function<void(bool)> setText;
+    };
+    const auto textOrNone = [&](bool withText) { return withText ? text : blank; };
+    const Case cases[] = {
+        {"label", label, [&](bool on) { label->setText(textOrNone(on)); }},
+        {"menu bar", menuBar, [&](bool on) { menu->setTitle(on ? "文件(&F)" : "　　(&F)"); }},
+        {"menu", menu, [&](bool on) { item->setText(on ? "关闭(&C)" : "　　(&C)"); }},
+        {"tab", tabs->tabBar(), [&](bool on) { tabs->setTabText(0, textOrNone(on)); }},
+        {"list cell", table->viewport(),
+         [&](bool on) { model->setItem(0, 0, new QStandardItem(textOrNone(on))); }},
+        {"list header", table->horizontalHeader(),
+         [&](bool on) {
+             model->setHorizontalHeaderLabels({textOrNone(on), "-"});
+         }},
+        {"edit", edit, [&](bool on) { edit->setText(textOrNone(on)); }},
+        {"drop-down list", combo,
+         [&](bool on) {
+             combo->clear();
+             combo->addItem(textOrNone(on));
+         }},
+        {"check box", check, [&](bool on) { check->setText(textOrNone(on)); }},
+        {"group title", group, [&](bool on) { group->setTitle(textOrNone(on)); }},
+        {"button", button, [&](bool on) { button->setText(textOrNone(on)); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_GE(TextContrast(c.widget, c.setText), 4.5) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DarkDesktopTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "First" : "Second"; });
 
 // ---- pictures and the help page ----

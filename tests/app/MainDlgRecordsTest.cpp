@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -165,6 +166,40 @@ TEST_F(MainDlgRecordsTest, SortDirectionFlipsOnTheSameColumnAndCarriesOver) {
     EXPECT_EQ(window.SortAscending(), 1);
 }
 
+// The arrow in the header names the column sorted and its direction, by a click or the menu; a
+// list filled anew is in no column's order.
+TEST_F(MainDlgRecordsTest, TheHeaderShowsTheArrowOfTheSortedColumn) {
+    Start(3);
+    QHeaderView* header = window.List()->horizontalHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(window.List()->SortArrowColumn(), -1);
+    ClickHeader(8);
+    EXPECT_EQ(header->sortIndicatorSection(), 8);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    ClickHeader(8);
+    EXPECT_EQ(header->sortIndicatorSection(), 8);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    window.OnCommand(CMainDlg::ID_SORT_FIRST + 2);
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    window.FillList();
+    EXPECT_EQ(window.List()->SortArrowColumn(), -1);
+}
+
+// Tab and Shift+Tab leave the list for the neighbouring controls; the arrows move within it.
+TEST_F(MainDlgRecordsTest, TabLeavesTheListAndTheArrowsStayInIt) {
+    Start(3);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        window.List()->setFocus();
+        window.List()->SelectOnly(0);
+        QTest::keyClick(window.List(), Qt::Key_Right);
+        ASSERT_TRUE(window.List()->hasFocus());
+        QTest::keyClick(window.List(), key);
+        EXPECT_FALSE(window.List()->hasFocus()) << int(key);
+        EXPECT_EQ(window.List()->SelectedRows(), QList<int>{0}) << int(key);
+    }
+}
+
 TEST_F(MainDlgRecordsTest, ContextMenuSortByWeddingDateSortsAndDoesNotPrint) {
     Start(2);
     ContextMenu({"排序(&F)", "佳期"});
@@ -243,19 +278,29 @@ TEST_F(MainDlgRecordsTest, AfterASortAChangeReachesOnlyTheRecordTheEditorShows) 
     EXPECT_EQ(window.List()->GetItemText(1, 0), "郎丙XY");
 }
 
-// Resized below its minimum the window keeps the whole editor and three rows of the list.
-TEST_F(MainDlgRecordsTest, NoSizeCutsTheEditorOrLeavesTheListNoRows) {
+// At twice the scale a 1600 x 1000 screen is 800 x 500 to the program: the window fits it, and
+// every control of the editor can be scrolled into the tab area; the list keeps three rows.
+TEST_F(MainDlgRecordsTest, EveryEditorControlIsReachableInAWindowThatFitsASmallScreen) {
     Start(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.LayoutReady(); }));
-    for (const QSize size : {QSize(800, 600), QSize(300, 200)}) {
+    const QSize screen(800, 500);
+    EXPECT_LE(window.minimumWidth(), screen.width());
+    EXPECT_LE(window.minimumHeight(), screen.height() - 40) << "room for the title bar";
+    for (const QSize size : {QSize(800, 460), QSize(300, 200)}) {
         window.resize(size);
-        const QRect panel = window.RecordPanel()->geometry();
-        EXPECT_TRUE(window.rect().contains(panel)) << size.width();
-        for (QWidget* control : window.RecordPanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isVisible()) {
-                EXPECT_TRUE(QRect(QPoint(), panel.size()).contains(control->geometry()))
-                    << size.width() << " " << control->objectName().toStdString();
-            }
+        QScrollArea* area = window.RecordArea();
+        EXPECT_TRUE(window.rect().contains(area->geometry())) << size.width();
+        for (QWidget* control : window.RecordPanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden())
+                continue;
+            // The whole control, not only an edit's cursor as ensureWidgetVisible does.
+            const QRect place = control->geometry();
+            area->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
+                                place.height() / 2 + 1);
+            const QRect shown(control->mapTo(area->viewport(), QPoint()), control->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(shown))
+                << size.width() << " " << control->objectName().toStdString();
+        }
         const int rows =
             window.List()->viewport()->height() / window.List()->verticalHeader()->defaultSectionSize();
         EXPECT_GE(rows, 3) << size.width();

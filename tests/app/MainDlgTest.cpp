@@ -4,6 +4,7 @@
 #include "app/StartDlg.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "common/StudioIdentity.h"
 #include "db/CustomerTable.h"
 #include "db/DatabaseCheck.h"
 #include "maintenance/AutoBackup.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -190,7 +192,7 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
                                   "编辑(&E)",
                                   "删除选定记录(&D)=32776",
                                   "插入记录(&I)=32795",
-                                  "排序(&F)",
+                                  "排序(&O)",
                                   "新郎姓名=32796",
                                   "新娘姓名=32797",
                                   "联系电话=32798",
@@ -209,6 +211,20 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
                                   "帮助(&H)",
                                   "帮助主题(&H)=32777",
                                   "关于本软件(&A)=32778"}));
+}
+
+// Alt with a letter opens one menu of the menu bar: no two menus share their letter.
+TEST_F(MainDlgTest, EveryMenuOfTheMenuBarHasALetterOfItsOwn) {
+    window.CreateControls();
+    QStringList letters;
+    for (QAction* menu : window.MenuBar()->actions()) {
+        const QString text = menu->text();
+        const qsizetype amp = text.indexOf('&');
+        ASSERT_GE(amp, 0) << text.toStdString();
+        const QString letter = text.mid(amp + 1, 1).toUpper();
+        EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+        letters.append(letter);
+    }
 }
 
 TEST_F(MainDlgTest, ResizingLaysOutOnlyAfterTheFirstPaint) {
@@ -394,6 +410,30 @@ TEST(AboutDlg, ShowsTheLogoOfTheLook) {
         about.findChild<QPushButton*>("IDOK")->click();
         EXPECT_FALSE(about.isVisible());
     }
+}
+
+// The start picture and the About box name the same studio: each of its contacts in both.
+TEST(StudioIdentity, TheStartPictureAndTheAboutBoxNameTheSameStudio) {
+    const auto texts = [](const QWidget& window) {
+        QString all;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            all += label->text() + "\n";
+        return all;
+    };
+    const CStartDlg start;
+    const CAboutDlg about(true);
+    for (const QString& contact :
+         {StudioIdentity::Maker(), StudioIdentity::Phone(), StudioIdentity::Website()}) {
+        EXPECT_TRUE(texts(start).contains(contact)) << contact.toStdString();
+        EXPECT_TRUE(texts(about).contains(contact)) << contact.toStdString();
+    }
+    // No other telephone number or web address in either.
+    const QRegularExpression contacts(R"(\d{3,4}-\d{3,4}-?\s?\d{3,4}|www\.[\w.-]+)");
+    for (const QString& text : {texts(start), texts(about)})
+        for (const QRegularExpressionMatch& match : contacts.globalMatch(text))
+            EXPECT_TRUE(match.captured() == StudioIdentity::Phone() ||
+                        match.captured() == StudioIdentity::Website())
+                << match.captured().toStdString();
 }
 
 TEST(StartDlg, ShowsThePictureCentredAndIgnoresEscAndClicks) {

@@ -35,17 +35,15 @@ TEST(MainLayout, PlacesTheControlsByTheClientSize) {
     }
 }
 
-// The inverse of the layout: at that size the panel fills the panel area exactly and the list
-// has the height asked for.
-TEST(MainLayout, MinimumClientSizeKeepsThePanelWholeAndTheListItsRows) {
-    const QSize panel(1010, 120);
+// The inverse of the layout: at that size the list has the height asked for and the banner is
+// whole; the panels scroll, so they ask for no room of their own.
+TEST(MainLayout, MinimumClientSizeKeepsTheListItsRowsAndTheBannerWhole) {
     const QSize banner(674, 80);
-    const QSize minimum = MinimumClientSize(panel, banner, 90);
+    const QSize minimum = MinimumClientSize(banner, 90);
     const MainLayout layout = ComputeMainLayout(minimum, banner);
-    EXPECT_EQ(layout.panels.width(), panel.width());
-    EXPECT_GE(layout.panels.height(), panel.height());
     EXPECT_EQ(layout.list.height(), 90);
-    EXPECT_EQ(MinimumClientSize(QSize(500, 120), banner, 90).width(), 674) << "the banner is not cut";
+    EXPECT_EQ(layout.tab.height(), MainMeasures::kTabAreaHeight);
+    EXPECT_EQ(minimum.width(), 674) << "the banner is not cut";
 }
 
 TEST(MainLayout, SearchBoxTakesTheRoomBesideTheBanner) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QWheelEvent>
 
@@ -32,6 +33,44 @@ TEST_F(RecordPanelTest, AClickIntoADatePartSelectsItSoTypingReplacesIt) {
     EXPECT_EQ(year->text(), "2025");
     EXPECT_EQ(Stored(db.DbPath(), id).value(4), "2025-6-00");
     EXPECT_EQ(Stored(db.MirrorPath(), id).value(4), "2025-6-00");
+}
+
+// A screen reader names each field by its label, and an on-screen keyboard offers digits where
+// nothing else is taken (a dialling pad for the phone).
+TEST_F(RecordPanelTest, FieldsAreNamedByTheirLabelsAndTellTheInputMethodWhatTheyTake) {
+    Start();
+    struct Case {
+        const char* field;
+        const char* name;
+        Qt::InputMethodHints hints;
+    };
+    const Case cases[] = {
+        {"m_editGroomName", "先生姓名", Qt::ImhNone},
+        {"m_editBrideName", "小姐姓名", Qt::ImhNone},
+        {"m_editPhone", "联系电话", Qt::ImhDialableCharactersOnly},
+        {"m_editAddress", "家庭地址", Qt::ImhNone},
+        {"m_editWeddingYear", "佳期（年）", Qt::ImhDigitsOnly},
+        {"m_editWeddingMonth", "佳期（月）", Qt::ImhDigitsOnly},
+        {"m_editShootDay", "拍摄时间（日）", Qt::ImhDigitsOnly},
+        {"m_comboReceptionist", "接待小姐", Qt::ImhNone},
+        {"m_editBirthMonth", "生日（月）", Qt::ImhDigitsOnly},
+        {"m_editPackagePrice", "套系金额", Qt::ImhDigitsOnly},
+        {"m_comboPackage", "套系名称", Qt::ImhNone},
+        {"m_editPackageContent", "套系内容", Qt::ImhNone},
+        {"m_editTotalSpending", "前后期消费总额", Qt::ImhDigitsOnly},
+        {"m_comboVip", "vip", Qt::ImhNone},
+        {"m_editApptDay", "预约时间（日）", Qt::ImhDigitsOnly},
+        {"m_comboSatisfaction", "满意度", Qt::ImhNone},
+    };
+    for (const Case& c : cases) {
+        auto* field = panel->findChild<QWidget*>(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(accessible, nullptr) << c.field;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.field;
+        EXPECT_EQ(field->inputMethodHints() & (Qt::ImhDigitsOnly | Qt::ImhDialableCharactersOnly), c.hints)
+            << c.field;
+    }
 }
 
 // Turning the wheel over a drop-down list that does not have the focus changes nothing, in the

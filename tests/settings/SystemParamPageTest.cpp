@@ -1,5 +1,6 @@
 #include "settings/SystemParamPage.h"
 #include "SystemParamPageFixture.h"
+#include "common/FileChoice.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
 #include "db/AccessDb.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,11 @@ Message NotSaved(const QString& text) {
 
 QString WithReason(const QString& text, const QString& reason) {
     return text + "\r\n错误信息:" + reason;
+}
+
+Message MakeQuestion(const QString& folder) {
+    return {"文件夹“" + folder + "”不存在，是否创建？", ProgramInfo::ProgramName(), MessageButtons::OkCancel,
+            MessageIcon::None};
 }
 
 QStringList FilesIn(const QString& folder) {
@@ -115,6 +122,67 @@ TEST_F(SystemParamPageTest, ShowsAndSavesTheAutomaticBackupSettings) {
     EXPECT_EQ(stored.folder, "/srv/备份");
     EXPECT_EQ(stored.secondFolder, "");
     EXPECT_EQ(Settings(db.DbPath()), (QStringList{db.MirrorFolder(), "1"}));
+}
+
+// Each folder field has its "选择..." button: the folder dialog opens at the folder typed (or the
+// one an empty field stands for) and the folder chosen replaces the text; a cancelled dialog
+// leaves it.
+TEST_F(SystemParamPageTest, EachFolderCanBeChosenInTheFolderDialog) {
+    Open();
+    const QString chosen = db.ProgramDir() + "/备份";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    struct Case {
+        const char* button;
+        const char* field;
+        QString opensAt;
+    };
+    const Case cases[] = {{"m_buttonChooseFolder", "m_editFolder", db.MirrorFolder()},
+                          {"m_buttonChooseBackupFolder", "m_editBackupFolder", DefaultBackupFolder()},
+                          {"m_buttonChooseSecondBackupFolder", "m_editSecondBackupFolder", ""}};
+    for (const Case& c : cases) {
+        auto* button = page->findChild<QAbstractButton*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->text(), "选择...");
+        auto* field = page->findChild<QLineEdit*>(c.field);
+        const QString before = field->text();
+        FileChoiceScript script({"", chosen});
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(field->text(), before) << c.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(field->text(), chosen) << c.button;
+        ASSERT_EQ(script.requests.size(), 2);
+        EXPECT_EQ(script.requests.front(), (FileDialogRequest{FileDialogKind::Folder, {}, c.opensAt}))
+            << c.button;
+    }
+}
+
+// A mirror folder typed that is not there is made when the user agrees, and the mirror goes there.
+TEST_F(SystemParamPageTest, AMissingMirrorFolderIsMadeWhenTheUserAgrees) {
+    Open();
+    const QString missing = db.ProgramDir() + "/新/同步";
+    Save(missing);
+    EXPECT_EQ(messages.messages, (QList<Message>{MakeQuestion(missing), Plain("已经成功保存设置！")}));
+    EXPECT_TRUE(QFile::exists(missing + "/" + kMirrorName));
+    EXPECT_EQ(Settings(db.DbPath()).value(0), missing + "/");
+    EXPECT_TRUE(NextWriteReaches(missing + "/" + kMirrorName));
+}
+
+// The backup folders are offered too while the automatic backups are on; a refused one stays
+// as typed.
+TEST_F(SystemParamPageTest, MissingBackupFoldersAreOfferedToBeMade) {
+    ASSERT_TRUE((AutoBackupSettings{true, "", ""}.Save()));
+    Open();
+    const QString first = db.ProgramDir() + "/备份/一";
+    const QString second = db.ProgramDir() + "/备份/二";
+    page->findChild<QLineEdit*>("m_editBackupFolder")->setText(first);
+    page->findChild<QLineEdit*>("m_editSecondBackupFolder")->setText(second);
+    messages.replies = {MessageReply::Ok, MessageReply::Cancel};
+    Save(db.MirrorFolder());
+    EXPECT_EQ(messages.messages,
+              (QList<Message>{MakeQuestion(first), MakeQuestion(second), Plain("已经成功保存设置！")}));
+    EXPECT_TRUE(QFileInfo(first).isDir());
+    EXPECT_FALSE(QFileInfo(second).exists());
+    EXPECT_EQ(AutoBackupSettings::Load().secondFolder, second);
 }
 
 TEST_F(SystemParamPageTest, ARefusedSaveKeepsTheBackupSettings) {
@@ -242,13 +310,16 @@ TEST_F(RefusedSave, AnEmptyFolder) {
     ExpectNothingChanged(before);
 }
 
+// The folder is offered to be made; refused, the save names the missing folder.
 TEST_F(RefusedSave, AMissingFolder) {
     Open();
     const QByteArray before = ReadAll(db.MirrorPath());
     const QString missing = db.ProgramDir() + "/no/such/folder";
+    messages.replies = {MessageReply::Cancel};
     Save(missing);
     EXPECT_EQ(messages.messages,
-              QList<Message>{NotSaved(WithReason("同步数据库路径不正确！            ", "文件夹不存在"))});
+              (QList<Message>{MakeQuestion(missing),
+                              NotSaved(WithReason("同步数据库路径不正确！            ", "文件夹不存在"))}));
     EXPECT_FALSE(QDir(missing).exists());
     ExpectNothingChanged(before);
 }

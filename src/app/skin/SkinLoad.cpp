@@ -2,6 +2,8 @@
 // program folder by the program's start-up when the user's configuration folder is missing.
 // The program finds the two functions below by name.
 
+#include "app/LookPalette.h"
+
 #include <QApplication>
 #include <QThread>
 
@@ -291,6 +293,11 @@ QScrollBar::add-page, QScrollBar::sub-page {
 }
 )";
 
+// The colours of the grey sheet, for the palette that goes with it.
+const LookColours GreyColours{QColor(0xd9, 0xda, 0xdc), QColor(0x23, 0x27, 0x2c), QColor(0xf4, 0xf4, 0xf5),
+                              QColor(0xe9, 0xea, 0xeb), QColor(0xc9, 0xcc, 0xd0), QColor(0x56, 0x60, 0x6b),
+                              QColor(0x7b, 0x80, 0x86), QColor(0xf1, 0xf2, 0xf3)};
+
 // The interface thread the program introduced itself with; a style sheet may only be set there.
 Qt::HANDLE g_interfaceThread = nullptr;
 
@@ -308,6 +315,7 @@ extern "C" Q_DECL_EXPORT int LoadSkin(const char* skinFile) {
         return 0;
     if (!g_interfaceThread || g_interfaceThread != QThread::currentThreadId())
         return 0;
+    QApplication::setPalette(LookPalette(GreyColours));
     app->setStyleSheet(QString::fromLatin1(GreySheet));
     return 1;
 }
