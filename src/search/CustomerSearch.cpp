@@ -1,9 +1,9 @@
 #include "search/CustomerSearch.h"
 
+#include "common/BackgroundJobs.h"
 #include "db/AccessDb.h"
 
 #include <QSet>
-#include <QThread>
 
 #include <utility>
 
@@ -27,32 +27,31 @@ void CustomerSearch::Rebuild() {
     StopBuild();
     m_started = true;
     m_building = std::make_unique<CustomerIndex>();
-    m_threadError.clear();
+    m_jobError.clear();
     m_cancel = false;
     const DataSource source = CurrentDataSource();
-    m_thread = QThread::create([this, source] {
+    m_build = std::make_unique<QFutureWatcher<void>>();
+    connect(m_build.get(), &QFutureWatcher<void>::finished, this, &CustomerSearch::FinishBuild);
+    m_build->setFuture(BackgroundJobs::Run([this, source] {
+        if (m_cancel)
+            return;
         RecordReader reader;
         const bool read = reader.Open(source) && reader.ReadAll([this](const RecordReader::Record& record) {
             if (!m_cancel)
                 m_building->Add(record);
         });
         if (!read)
-            m_threadError = reader.LastError();
+            m_jobError = reader.LastError();
         m_building->Squeeze();
-    });
-    connect(m_thread, &QThread::finished, this, &CustomerSearch::FinishBuild);
-    m_thread->start(QThread::LowPriority);
+    }));
 }
 
-// Runs on the user-interface thread once the build thread has ended.
+// Runs on the user-interface thread once the build job has ended.
 void CustomerSearch::FinishBuild() {
-    // The end of a build that was stopped may still be on its way.
-    if (!m_thread || !m_thread->isFinished())
-        return;
-    m_thread->deleteLater();
-    m_thread = nullptr;
+    // Called by the watcher itself: it goes once its signal has been handled.
+    m_build.release()->deleteLater();
     m_index = std::move(m_building);
-    m_buildError = m_threadError;
+    m_buildError = m_jobError;
     if (!m_buildError.isEmpty())
         m_index->Clear();
     Refresh(std::exchange(m_waitingIds, {}));
@@ -61,19 +60,20 @@ void CustomerSearch::FinishBuild() {
 
 // A build no longer wanted stops at its next record; its result is dropped.
 void CustomerSearch::StopBuild() {
-    if (!m_thread)
+    if (!m_build)
         return;
     m_cancel = true;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    // Gone with its watcher, the end of the build is never reported.
+    QFuture<void> build = m_build->future();
+    m_build.reset();
+    build.waitForFinished();
     m_building.reset();
 }
 
 void CustomerSearch::Refresh(const QStringList& ids) {
     if (ids.isEmpty())
         return;
-    if (m_thread) {
+    if (m_build) {
         m_waitingIds += ids;
         return;
     }

@@ -2,17 +2,16 @@
 
 #include "search/CustomerIndex.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
 
 #include <atomic>
 #include <memory>
 
-class QThread;
-
 // The search index of the customer database the program works on. It is built from the database
-// in the background (the window stays usable meanwhile) and kept current by the program's own
-// writes, which report the records they changed. It lives in memory only.
+// as a background job (the window stays usable meanwhile, see BackgroundJobs) and kept current by the
+// program's own writes, which report the records they changed. It lives in memory only.
 class CustomerSearch : public QObject {
     Q_OBJECT
   public:
@@ -22,7 +21,7 @@ class CustomerSearch : public QObject {
     // Reads every record of the customer database anew (at start-up, after a restore).
     void Rebuild();
     bool Started() const { return m_started; }
-    bool Ready() const { return m_started && !m_thread; }
+    bool Ready() const { return m_started && !m_build; }
     // Why the last build found no records to index; empty when it succeeded.
     const QString& BuildError() const { return m_buildError; }
 
@@ -41,10 +40,10 @@ class CustomerSearch : public QObject {
     void StopBuild();
 
     std::unique_ptr<CustomerIndex> m_index;
-    std::unique_ptr<CustomerIndex> m_building; // written by the build thread alone
+    std::unique_ptr<CustomerIndex> m_building; // written by the build job alone
     QString m_buildError;
-    QString m_threadError; // written by the build thread alone
-    QThread* m_thread = nullptr;
+    QString m_jobError; // written by the build job alone
+    std::unique_ptr<QFutureWatcher<void>> m_build;
     std::atomic<bool> m_cancel = false;
     bool m_started = false;
     QStringList m_waitingIds;
