@@ -72,7 +72,7 @@ bool RecordReader::Open(const DataSource& source) {
     return m_connection != nullptr;
 }
 
-bool RecordReader::ReadAll(const Take& take, int chunkRecords) {
+bool RecordReader::ReadAll(const Take& take, const std::atomic<bool>* stop, int chunkRecords) {
     using CustomerTable::kIdColumn;
     const QString select = SelectColumns(chunkRecords);
     ChunkSink chunk;
@@ -83,7 +83,7 @@ bool RecordReader::ReadAll(const Take& take, int chunkRecords) {
             return false;
         for (size_t record = 0; record < chunk.Records(); ++record)
             take(chunk.At(record));
-        if (chunk.Records() < size_t(chunkRecords))
+        if (chunk.Records() < size_t(chunkRecords) || (stop && *stop))
             return true;
         after = chunk.LastId();
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string_view>
 
@@ -23,8 +24,9 @@ class RecordReader {
     bool Open(const DataSource& source);
     // Every record, in 编号 order, read in chunks of `chunkRecords` by 编号. Each chunk is a
     // statement of its own that has ended before its records are handed to `take`, so the reader
-    // holds no lock while they are taken, and a save waits for one chunk's read at most.
-    bool ReadAll(const Take& take, int chunkRecords = kChunkRecords);
+    // holds no lock while they are taken, and a save waits for one chunk's read at most. A set
+    // `stop` ends the reading before the next chunk.
+    bool ReadAll(const Take& take, const std::atomic<bool>* stop = nullptr, int chunkRecords = kChunkRecords);
     // The records with these 编号 that are still in the table.
     bool ReadIds(const QStringList& ids, const Take& take);
 

@@ -26,23 +26,20 @@ CustomerSearch::~CustomerSearch() {
 void CustomerSearch::Rebuild() {
     StopBuild();
     m_started = true;
-    m_building = std::make_unique<CustomerIndex>();
-    m_jobError.clear();
-    m_cancel = false;
-    const DataSource source = CurrentDataSource();
+    m_building = std::make_shared<Build>();
     m_build = std::make_unique<QFutureWatcher<void>>();
     connect(m_build.get(), &QFutureWatcher<void>::finished, this, &CustomerSearch::FinishBuild);
-    m_build->setFuture(BackgroundJobs::Run([this, source] {
-        if (m_cancel)
+    m_build->setFuture(BackgroundJobs::Run([build = m_building, source = CurrentDataSource()] {
+        if (build->cancel)
             return;
         RecordReader reader;
-        const bool read = reader.Open(source) && reader.ReadAll([this](const RecordReader::Record& record) {
-            if (!m_cancel)
-                m_building->Add(record);
-        });
+        const bool read =
+            reader.Open(source) &&
+            reader.ReadAll([&build](const RecordReader::Record& record) { build->index->Add(record); },
+                           &build->cancel);
         if (!read)
-            m_jobError = reader.LastError();
-        m_building->Squeeze();
+            build->error = reader.LastError();
+        build->index->Squeeze();
     }));
 }
 
@@ -50,24 +47,23 @@ void CustomerSearch::Rebuild() {
 void CustomerSearch::FinishBuild() {
     // Called by the watcher itself: it goes once its signal has been handled.
     m_build.release()->deleteLater();
-    m_index = std::move(m_building);
-    m_buildError = m_jobError;
+    m_index = std::move(m_building->index);
+    m_buildError = m_building->error;
+    m_building.reset();
     if (!m_buildError.isEmpty())
         m_index->Clear();
     Refresh(std::exchange(m_waitingIds, {}));
     emit Built();
 }
 
-// A build no longer wanted stops at its next record; its result is dropped.
+// A build no longer wanted stops at the end of its chunk; its result is dropped. Gone with its watcher,
+// its end is never reported.
 void CustomerSearch::StopBuild() {
     if (!m_build)
         return;
-    m_cancel = true;
-    // Gone with its watcher, the end of the build is never reported.
-    QFuture<void> build = m_build->future();
-    m_build.reset();
-    build.waitForFinished();
+    m_building->cancel = true;
     m_building.reset();
+    m_build.reset();
 }
 
 void CustomerSearch::Refresh(const QStringList& ids) {

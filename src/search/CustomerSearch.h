@@ -36,15 +36,21 @@ class CustomerSearch : public QObject {
     void Built();
 
   private:
+    // What a build job makes; the job shares it, so a build no longer wanted is left to end on
+    // its own and nobody waits for it.
+    struct Build {
+        std::unique_ptr<CustomerIndex> index = std::make_unique<CustomerIndex>();
+        QString error;
+        std::atomic<bool> cancel = false;
+    };
+
     void FinishBuild();
     void StopBuild();
 
     std::unique_ptr<CustomerIndex> m_index;
-    std::unique_ptr<CustomerIndex> m_building; // written by the build job alone
     QString m_buildError;
-    QString m_jobError; // written by the build job alone
+    std::shared_ptr<Build> m_building;
     std::unique_ptr<QFutureWatcher<void>> m_build;
-    std::atomic<bool> m_cancel = false;
     bool m_started = false;
     QStringList m_waitingIds;
 };

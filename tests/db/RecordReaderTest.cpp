@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace CustomerTable;
 
 namespace {
@@ -99,7 +101,7 @@ TEST_P(RecordReaderChunks, ReadsEveryRecordOnceInIdOrder) {
     for (int i = 0; i < 5; ++i)
         ids.append(db.AddRecord(db.DbPath(), {"新郎姓名"}, {QString::number(i)}));
     ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
-    ASSERT_TRUE(reader.ReadAll(take, GetParam()));
+    ASSERT_TRUE(reader.ReadAll(take, nullptr, GetParam()));
     EXPECT_EQ(Ids(read), ids);
 }
 
@@ -121,8 +123,25 @@ TEST_F(RecordReaderTest, ChunksReadTheTableAsItIsWhenTheyCome) {
             }
             take(record);
         },
-        2));
+        nullptr, 2));
     EXPECT_EQ(Ids(read), ids.mid(0, 4) + QStringList{added});
+}
+
+// A reader told to stop hands on the rest of its chunk and reads no further one.
+TEST_F(RecordReaderTest, StopsBeforeTheNextChunk) {
+    QStringList ids;
+    for (int i = 0; i < 5; ++i)
+        ids.append(db.AddRecord(db.DbPath(), {"新郎姓名"}, {QString::number(i)}));
+    std::atomic<bool> stop = false;
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
+    ASSERT_TRUE(reader.ReadAll(
+        [&](const RecordReader::Record& record) {
+            take(record);
+            if (read.size() == 3)
+                stop = true;
+        },
+        &stop, 2));
+    EXPECT_EQ(Ids(read), ids.mid(0, 4));
 }
 
 TEST_F(RecordReaderTest, AWrongPasswordIsAnErrorNotAMessage) {
