@@ -7,8 +7,9 @@
 //     most 50 ms), and how many builds or backups finished meanwhile.
 //  2. the window after the login: the real main window shown with its first records, then the
 //     index build and the first automatic backup started as the login starts them. Measured: the
-//     longest the event loop was held (the window answering no input) until both were done, or a
-//     minute at most (target: at most 100 ms), against the same window with no background work.
+//     longest the event loop was held (the window answering no input) for ten seconds or until
+//     both were done, a minute at most (target: at most 100 ms), against the same window for ten
+//     seconds with no background work.
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "app/MainDlg.h"
@@ -37,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 const int kRecords = 100000;
 const std::chrono::milliseconds kSaveEvery{20};
 const std::chrono::milliseconds kTick{10};
+const std::chrono::seconds kWatchAtLeast{10};
 const std::chrono::seconds kWatchAtMost{60};
 
 BenchDatabase& Database() {
@@ -143,8 +145,8 @@ void Saves(benchmark::State& state) {
         state.counters["rounds_done"] = rounds;
 }
 
-// The longest gap between two ticks of a timer beyond its interval, while `busy` holds (or for
-// `atLeast`), a minute at most.
+// The longest gap between two ticks of a timer beyond its interval, for `atLeast` and then while
+// `busy` holds, a minute at most.
 double LongestStall(const std::function<bool()>& busy, std::chrono::milliseconds atLeast, double* seconds) {
     QEventLoop loop;
     QTimer tick;
@@ -193,9 +195,9 @@ void WindowAfterLogin(benchmark::State& state) {
             search->Rebuild();
             window.AutomaticBackups()->Start();
         }
-        const double stall =
-            LongestStall([&] { return !search->Ready() || window.AutomaticBackups()->Running(); },
-                         std::chrono::seconds(background ? 0 : 5), &seconds);
+        const double stall = LongestStall(
+            [&] { return background && (!search->Ready() || window.AutomaticBackups()->Running()); },
+            kWatchAtLeast, &seconds);
         state.SetIterationTime(stall / 1000);
         stallMs = std::max(stallMs, stall);
     }
