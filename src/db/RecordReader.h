@@ -19,7 +19,7 @@ class RecordReader {
     using Take = std::function<void(const Record&)>;
 
     // A few milliseconds of reading: the longest a save made meanwhile waits for the reader.
-    static constexpr int kChunkRecords = 2000;
+    static constexpr int kChunkRecords = 500;
 
     bool Open(const DataSource& source);
     // Every record, in 编号 order, read in chunks of `chunkRecords` by 编号. Each chunk is a
