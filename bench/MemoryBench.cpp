@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> figures(std::size(names));
     for (int run = 0; run < kRuns; ++run) {
         QProcess child;
+        // The password left this process's environment when it was read; the child needs it too.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LUMESTRA_DB_PASSWORD", DatabasePassword());
+        child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {"--measure", database.ProgramDir()});
         child.waitForFinished(-1);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');

@@ -100,8 +100,10 @@ BENCHMARK(AccessDbSearch)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetiti
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TextBytes();
+    // Repetitions in random order: both sides of the ratio meet the same load.
+    std::vector<char*> args = WithInterleavedRepetitions(argc, argv);
     return RunWithRatios(
-        argc, argv,
+        int(args.size()), args.data(),
         {{"address search and read of 16 fields through CAccessDb (mirror attached) vs lean plain SQLite",
           {"AccessDbSearch/min_time:0.500/repeats:7_median",
            "PlainSqliteSearch/min_time:0.500/repeats:7_median"}}});

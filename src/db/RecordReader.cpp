@@ -6,8 +6,10 @@
 
 namespace {
 
-QString SelectColumns() {
-    return "SELECT " + CustomerTable::ColumnNames().join(',') + " FROM " + CustomerTable::kTable;
+// Every column in list order; with `top`, of that many rows at most.
+QString SelectColumns(int top = 0) {
+    return "SELECT " + (top > 0 ? QString("TOP %1 ").arg(top) : QString()) +
+           CustomerTable::ColumnNames().join(',') + " FROM " + CustomerTable::kTable;
 }
 
 // Hands each row's fields on as one record.
@@ -25,6 +27,41 @@ class RecordTake : public RowSink {
     RecordReader::Record m_record;
 };
 
+// Keeps the rows of one chunk (their texts in one block) until the statement has ended.
+class ChunkSink : public RowSink {
+  public:
+    void Columns(const QStringList&) override {}
+    void Row(std::int64_t, std::int64_t, std::span<const std::string_view> fields) override {
+        for (size_t c = 0; c < CustomerTable::COLUMN_COUNT; ++c) {
+            m_texts.append(fields[c]);
+            m_ends.push_back(m_texts.size());
+        }
+    }
+    size_t Records() const { return m_ends.size() / CustomerTable::COLUMN_COUNT; }
+    QString LastId() const {
+        const RecordReader::Record last = At(Records() - 1);
+        return QString::fromUtf8(last[CustomerTable::COL_ID].data(),
+                                 qsizetype(last[CustomerTable::COL_ID].size()));
+    }
+    RecordReader::Record At(size_t record) const {
+        RecordReader::Record texts;
+        for (size_t c = 0; c < texts.size(); ++c) {
+            const size_t field = record * texts.size() + c;
+            const size_t start = field == 0 ? 0 : m_ends[field - 1];
+            texts[c] = std::string_view(m_texts).substr(start, m_ends[field] - start);
+        }
+        return texts;
+    }
+    void Clear() {
+        m_texts.clear();
+        m_ends.clear();
+    }
+
+  private:
+    std::string m_texts;
+    std::vector<size_t> m_ends; // per field
+};
+
 } // namespace
 
 bool RecordReader::Open(const DataSource& source) {
@@ -35,8 +72,21 @@ bool RecordReader::Open(const DataSource& source) {
     return m_connection != nullptr;
 }
 
-bool RecordReader::ReadAll(const Take& take) {
-    return Read(" ORDER BY " + CustomerTable::kIdColumn, {}, take);
+bool RecordReader::ReadAll(const Take& take, const std::atomic<bool>* stop, int chunkRecords) {
+    using CustomerTable::kIdColumn;
+    const QString select = SelectColumns(chunkRecords);
+    ChunkSink chunk;
+    for (QString after;; chunk.Clear()) {
+        const bool first = after.isEmpty();
+        if (!Select(select + (first ? QString() : " WHERE " + kIdColumn + " > ?") + " ORDER BY " + kIdColumn,
+                    first ? QStringList() : QStringList{after}, chunk))
+            return false;
+        for (size_t record = 0; record < chunk.Records(); ++record)
+            take(chunk.At(record));
+        if (chunk.Records() < size_t(chunkRecords) || (stop && *stop))
+            return true;
+        after = chunk.LastId();
+    }
 }
 
 bool RecordReader::ReadIds(const QStringList& ids, const Take& take) {
@@ -47,12 +97,16 @@ bool RecordReader::ReadIds(const QStringList& ids, const Take& take) {
 }
 
 bool RecordReader::Read(const QString& condition, const QStringList& params, const Take& take) {
+    RecordTake sink(take);
+    return Select(SelectColumns() + condition, params, sink);
+}
+
+bool RecordReader::Select(const QString& statement, const QStringList& params, RowSink& sink) {
     if (!m_connection) {
         m_error = "The connection is closed.";
         return false;
     }
-    RecordTake sink(take);
-    if (m_connection->Select(SelectColumns() + condition, params, sink))
+    if (m_connection->Select(statement, params, sink))
         return true;
     m_error = m_connection->LastError();
     return false;

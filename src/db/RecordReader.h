@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string_view>
 
@@ -17,9 +18,15 @@ class RecordReader {
     using Record = std::array<std::string_view, CustomerTable::COLUMN_COUNT>;
     using Take = std::function<void(const Record&)>;
 
+    // A few milliseconds of reading: the longest a save made meanwhile waits for the reader.
+    static constexpr int kChunkRecords = 500;
+
     bool Open(const DataSource& source);
-    // Every record, in 编号 order.
-    bool ReadAll(const Take& take);
+    // Every record, in 编号 order, read in chunks of `chunkRecords` by 编号. Each chunk is a
+    // statement of its own that has ended before its records are handed to `take`, so the reader
+    // holds no lock while they are taken, and a save waits for one chunk's read at most. A set
+    // `stop` ends the reading before the next chunk.
+    bool ReadAll(const Take& take, const std::atomic<bool>* stop = nullptr, int chunkRecords = kChunkRecords);
     // The records with these 编号 that are still in the table.
     bool ReadIds(const QStringList& ids, const Take& take);
 
@@ -27,6 +34,7 @@ class RecordReader {
 
   private:
     bool Read(const QString& condition, const QStringList& params, const Take& take);
+    bool Select(const QString& statement, const QStringList& params, RowSink& sink);
 
     std::unique_ptr<DbConnection> m_connection;
     QString m_error;

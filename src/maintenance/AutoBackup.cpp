@@ -1,8 +1,7 @@
 #include "maintenance/AutoBackup.h"
 
+#include "common/BackgroundJobs.h"
 #include "db/AccessDb.h"
-
-#include <QThread>
 
 namespace {
 
@@ -55,17 +54,13 @@ void AutoBackup::BackUpWhenDue() {
     const AutoBackupSettings settings = AutoBackupSettings::Load();
     if (!m_started || Running() || !Due(settings))
         return;
-    m_thread.reset(QThread::create([this, job = MakeJob(settings)] { m_outcome = job.Run(); }));
-    // A wait may have taken the outcome already; a later backup is not waited for by this one's end.
-    const int generation = ++m_generation;
-    connect(
-        m_thread.get(), &QThread::finished, this,
-        [this, generation] {
-            if (generation == m_generation)
-                WaitUntilIdle();
-        },
-        Qt::QueuedConnection);
-    m_thread->start(QThread::LowPriority);
+    m_job = std::make_unique<QFutureWatcher<void>>();
+    // A wait takes the outcome when it comes first; the watcher goes with it and reports nothing.
+    connect(m_job.get(), &QFutureWatcher<void>::finished, this, [this] {
+        m_job.release()->deleteLater();
+        Record(m_outcome);
+    });
+    m_job->setFuture(BackgroundJobs::Run([this, job = MakeJob(settings)] { m_outcome = job.Run(); }));
 }
 
 void AutoBackup::BackUpAtEnd() {
@@ -82,8 +77,9 @@ void AutoBackup::BackUpAtEnd() {
 void AutoBackup::WaitUntilIdle() {
     if (!Running())
         return;
-    m_thread->wait();
-    m_thread.reset();
+    QFuture<void> job = m_job->future();
+    m_job.reset();
+    job.waitForFinished();
     Record(m_outcome);
 }
 

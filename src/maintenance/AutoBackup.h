@@ -3,13 +3,12 @@
 #include "maintenance/AutoBackupJob.h"
 #include "maintenance/AutoBackupSettings.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
-
-class QThread;
 
 // What the main window shows of the automatic backups: the time of the last good one, in alarm
 // when it is older than two days or the last attempt failed, with the reason on hover.
@@ -24,8 +23,8 @@ BackupStatus DescribeBackupStatus(const AutoBackupRecord& record, bool enabled, 
 
 // Runs the automatic backups of the customer database while the program runs: at the start when
 // the last good one is more than a day old, then once a day (a failed attempt is tried again an
-// hour later), and at the end of a normal run. Each backup is written on a thread of its own, so
-// the user works on meanwhile; its outcome is kept in the backup record.
+// hour later), and at the end of a normal run. Each backup is written as a background job (see
+// BackgroundJobs), so the user works on meanwhile; its outcome is kept in the backup record.
 class AutoBackup : public QObject {
     Q_OBJECT
   public:
@@ -44,7 +43,7 @@ class AutoBackup : public QObject {
     void BackUpAtEnd();
     // Blocks until no backup is being written (its outcome is recorded).
     void WaitUntilIdle();
-    bool Running() const { return m_thread != nullptr; }
+    bool Running() const { return m_job != nullptr; }
 
     BackupStatus Status() const;
 
@@ -63,7 +62,6 @@ class AutoBackup : public QObject {
     Clock m_clock;
     QTimer m_timer;
     bool m_started = false;
-    std::unique_ptr<QThread> m_thread;
-    int m_generation = 0;
+    std::unique_ptr<QFutureWatcher<void>> m_job;
     AutoBackupOutcome m_outcome;
 };

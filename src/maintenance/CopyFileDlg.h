@@ -5,12 +5,15 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <functional>
 
 class QFile;
 
-// Copies an open source file into an open target file, one chunk per tick, from the start of
-// the source to the target's current position. The caller opens and closes both files. A short
+// Copies an open source file into an open target file, from the start of the source to the
+// target's current position. Each tick copies for about one time slice, in large blocks (by the
+// kernel from file to file where it can), so a large database is copied at the disk's speed while
+// the windows still paint several times a second. The caller opens and closes both files. A short
 // read or a failed write stops the copy, and Failed() then reports it.
 class CCopyFileDlg final : public CProgressDlg {
     Q_OBJECT
@@ -18,14 +21,25 @@ class CCopyFileDlg final : public CProgressDlg {
   public:
     CCopyFileDlg(const QString& label, QFile& source, QFile& target, QWidget* parent = nullptr);
 
-    const int m_chunkSize = 10000;
+    // What one read and write moves, and what the first tick copies.
+    static constexpr qint64 kBlockSize = 1 << 20;
+    static constexpr std::chrono::milliseconds kSlice{8};
 
   protected:
     bool DoStep(int n) override;
 
   private:
+    // Copies n bytes from `done` bytes into the source; false when either file fell short.
+    bool CopyBytes(qint64 done, qint64 n);
+    qint64 KernelCopy(qint64 from, qint64 to, qint64 n);
+    qint64 BufferCopy(qint64 from, qint64 to, qint64 n);
+    // The next tick's bytes: as many as this tick's speed copies in one slice.
+    void PlanNextTick(qint64 copied, std::chrono::steady_clock::duration took);
+
     QFile& m_source;
     QFile& m_target;
+    const qint64 m_targetStart;
+    bool m_kernelCopies = true;
     QByteArray m_buffer;
 };
 

@@ -1,9 +1,9 @@
 #include "search/CustomerSearch.h"
 
+#include "common/BackgroundJobs.h"
 #include "db/AccessDb.h"
 
 #include <QSet>
-#include <QThread>
 
 #include <utility>
 
@@ -26,54 +26,50 @@ CustomerSearch::~CustomerSearch() {
 void CustomerSearch::Rebuild() {
     StopBuild();
     m_started = true;
-    m_building = std::make_unique<CustomerIndex>();
-    m_threadError.clear();
-    m_cancel = false;
-    const DataSource source = CurrentDataSource();
-    m_thread = QThread::create([this, source] {
+    m_building = std::make_shared<Build>();
+    m_build = std::make_unique<QFutureWatcher<void>>();
+    connect(m_build.get(), &QFutureWatcher<void>::finished, this, &CustomerSearch::FinishBuild);
+    m_build->setFuture(BackgroundJobs::Run([build = m_building, source = CurrentDataSource()] {
+        if (build->cancel)
+            return;
         RecordReader reader;
-        const bool read = reader.Open(source) && reader.ReadAll([this](const RecordReader::Record& record) {
-            if (!m_cancel)
-                m_building->Add(record);
-        });
+        const bool read =
+            reader.Open(source) &&
+            reader.ReadAll([&build](const RecordReader::Record& record) { build->index->Add(record); },
+                           &build->cancel);
         if (!read)
-            m_threadError = reader.LastError();
-        m_building->Squeeze();
-    });
-    connect(m_thread, &QThread::finished, this, &CustomerSearch::FinishBuild);
-    m_thread->start(QThread::LowPriority);
+            build->error = reader.LastError();
+        build->index->Squeeze();
+    }));
 }
 
-// Runs on the user-interface thread once the build thread has ended.
+// Runs on the user-interface thread once the build job has ended.
 void CustomerSearch::FinishBuild() {
-    // The end of a build that was stopped may still be on its way.
-    if (!m_thread || !m_thread->isFinished())
-        return;
-    m_thread->deleteLater();
-    m_thread = nullptr;
-    m_index = std::move(m_building);
-    m_buildError = m_threadError;
+    // Called by the watcher itself: it goes once its signal has been handled.
+    m_build.release()->deleteLater();
+    m_index = std::move(m_building->index);
+    m_buildError = m_building->error;
+    m_building.reset();
     if (!m_buildError.isEmpty())
         m_index->Clear();
     Refresh(std::exchange(m_waitingIds, {}));
     emit Built();
 }
 
-// A build no longer wanted stops at its next record; its result is dropped.
+// A build no longer wanted stops at the end of its chunk; its result is dropped. Gone with its watcher,
+// its end is never reported.
 void CustomerSearch::StopBuild() {
-    if (!m_thread)
+    if (!m_build)
         return;
-    m_cancel = true;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_building->cancel = true;
     m_building.reset();
+    m_build.reset();
 }
 
 void CustomerSearch::Refresh(const QStringList& ids) {
     if (ids.isEmpty())
         return;
-    if (m_thread) {
+    if (m_build) {
         m_waitingIds += ids;
         return;
     }

@@ -2,17 +2,16 @@
 
 #include "search/CustomerIndex.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
 
 #include <atomic>
 #include <memory>
 
-class QThread;
-
 // The search index of the customer database the program works on. It is built from the database
-// in the background (the window stays usable meanwhile) and kept current by the program's own
-// writes, which report the records they changed. It lives in memory only.
+// as a background job (the window stays usable meanwhile, see BackgroundJobs) and kept current by the
+// program's own writes, which report the records they changed. It lives in memory only.
 class CustomerSearch : public QObject {
     Q_OBJECT
   public:
@@ -22,7 +21,7 @@ class CustomerSearch : public QObject {
     // Reads every record of the customer database anew (at start-up, after a restore).
     void Rebuild();
     bool Started() const { return m_started; }
-    bool Ready() const { return m_started && !m_thread; }
+    bool Ready() const { return m_started && !m_build; }
     // Why the last build found no records to index; empty when it succeeded.
     const QString& BuildError() const { return m_buildError; }
 
@@ -37,15 +36,21 @@ class CustomerSearch : public QObject {
     void Built();
 
   private:
+    // What a build job makes; the job shares it, so a build no longer wanted is left to end on
+    // its own and nobody waits for it.
+    struct Build {
+        std::unique_ptr<CustomerIndex> index = std::make_unique<CustomerIndex>();
+        QString error;
+        std::atomic<bool> cancel = false;
+    };
+
     void FinishBuild();
     void StopBuild();
 
     std::unique_ptr<CustomerIndex> m_index;
-    std::unique_ptr<CustomerIndex> m_building; // written by the build thread alone
     QString m_buildError;
-    QString m_threadError; // written by the build thread alone
-    QThread* m_thread = nullptr;
-    std::atomic<bool> m_cancel = false;
+    std::shared_ptr<Build> m_building;
+    std::unique_ptr<QFutureWatcher<void>> m_build;
     bool m_started = false;
     QStringList m_waitingIds;
 };

@@ -1,8 +1,11 @@
 #include "db/RecordReader.h"
 #include "db/AccessDb.h"
+#include "db/SqlConnection.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace CustomerTable;
 
@@ -57,6 +60,88 @@ TEST_F(RecordReaderTest, ReadsTheRecordsStillThereOfTheIdsAsked) {
     ASSERT_TRUE(reader.ReadIds({gone, kept, "1' OR '1'='1"}, take));
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0][COL_GROOM], "张伟");
+}
+
+// The search index is built while the user works: a save made while the records are taken must
+// not wait for the reader (it would fail with "database is locked" after the busy limit).
+TEST_F(RecordReaderTest, ASaveWhileTheRecordsAreTakenGoesThrough) {
+    const QString first = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"张伟"});
+    db.AddRecord(db.DbPath(), {"新郎姓名"}, {"王芳"});
+    SqlConnection desk;
+    ASSERT_TRUE(desk.Open(db.DbPath(), DatabasePassword()));
+    bool saved = false;
+    QString error;
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
+    ASSERT_TRUE(reader.ReadAll([&](const RecordReader::Record& record) {
+        if (read.isEmpty()) {
+            saved = desk.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = ?", {"李明朗", first});
+            error = desk.LastError();
+        }
+        take(record);
+    }));
+    EXPECT_TRUE(saved) << error.toStdString();
+    EXPECT_EQ(read.size(), 2);
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT 新郎姓名 FROM 列表 WHERE 编号 = ?", "新郎姓名", {first}),
+              QStringList{"李明朗"});
+}
+
+QStringList Ids(const QList<QStringList>& records) {
+    QStringList ids;
+    for (const QStringList& texts : records)
+        ids.append(texts[COL_ID]);
+    return ids;
+}
+
+class RecordReaderChunks : public RecordReaderTest, public ::testing::WithParamInterface<int> {};
+
+// Every record once, in 编号 order, whatever the chunks' size: one record each, a few, exactly
+// all, more than all.
+TEST_P(RecordReaderChunks, ReadsEveryRecordOnceInIdOrder) {
+    QStringList ids;
+    for (int i = 0; i < 5; ++i)
+        ids.append(db.AddRecord(db.DbPath(), {"新郎姓名"}, {QString::number(i)}));
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
+    ASSERT_TRUE(reader.ReadAll(take, nullptr, GetParam()));
+    EXPECT_EQ(Ids(read), ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RecordReaderChunks, ::testing::Values(1, 2, 4, 5, 6));
+
+// Between chunks the table may change: a record deleted before its chunk is read is not read, one
+// added meanwhile is, and none is read twice.
+TEST_F(RecordReaderTest, ChunksReadTheTableAsItIsWhenTheyCome) {
+    QStringList ids;
+    for (int i = 0; i < 5; ++i)
+        ids.append(db.AddRecord(db.DbPath(), {"新郎姓名"}, {QString::number(i)}));
+    QString added;
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
+    ASSERT_TRUE(reader.ReadAll(
+        [&](const RecordReader::Record& record) {
+            if (read.isEmpty()) {
+                db.Exec(db.DbPath(), "DELETE FROM 列表 WHERE 编号 = ?", {ids.last()});
+                added = db.AddRecord(db.DbPath(), {"新郎姓名"}, {"new"});
+            }
+            take(record);
+        },
+        nullptr, 2));
+    EXPECT_EQ(Ids(read), ids.mid(0, 4) + QStringList{added});
+}
+
+// A reader told to stop hands on the rest of its chunk and reads no further one.
+TEST_F(RecordReaderTest, StopsBeforeTheNextChunk) {
+    QStringList ids;
+    for (int i = 0; i < 5; ++i)
+        ids.append(db.AddRecord(db.DbPath(), {"新郎姓名"}, {QString::number(i)}));
+    std::atomic<bool> stop = false;
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
+    ASSERT_TRUE(reader.ReadAll(
+        [&](const RecordReader::Record& record) {
+            take(record);
+            if (read.size() == 3)
+                stop = true;
+        },
+        &stop, 2));
+    EXPECT_EQ(Ids(read), ids.mid(0, 4));
 }
 
 TEST_F(RecordReaderTest, AWrongPasswordIsAnErrorNotAMessage) {

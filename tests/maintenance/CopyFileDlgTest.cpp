@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray Pattern(int size) {
@@ -57,21 +59,15 @@ CopyTrace RunCopy(CCopyFileDlg& dialog, QFile& target) {
     return trace;
 }
 
-struct ChunkCase {
-    int size;
-    QList<int> values;
-    QList<qint64> targetPositions;
-};
+constexpr int kBlock = int(CCopyFileDlg::kBlockSize);
 
-void PrintTo(const ChunkCase& c, std::ostream* os) {
-    *os << c.size << " bytes";
-}
+class CopyTicks : public CopyFileDlgTest, public ::testing::WithParamInterface<int> {};
 
-class CopyChunks : public CopyFileDlgTest, public ::testing::WithParamInterface<ChunkCase> {};
-
-TEST_P(CopyChunks, CopiesTenThousandBytesPerTickIntoAnEqualFile) {
-    const ChunkCase& c = GetParam();
-    QFile source(WriteFile("source.mdb", Pattern(c.size)));
+// The first tick copies one block; later ones as much as a time slice allows. The bar moves with
+// the bytes that reached the target and ends at 100.
+TEST_P(CopyTicks, CopiesInTicksIntoAnEqualFile) {
+    const int size = GetParam();
+    QFile source(WriteFile("source.mdb", Pattern(size)));
     QFile target(Path("target.gmd"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
@@ -80,23 +76,29 @@ TEST_P(CopyChunks, CopiesTenThousandBytesPerTickIntoAnEqualFile) {
     const CopyTrace trace = RunCopy(dialog, target);
 
     EXPECT_EQ(trace.label, "正在备份数据库...");
-    EXPECT_EQ(trace.values, c.values);
-    EXPECT_EQ(trace.targetPositions, c.targetPositions);
-    EXPECT_EQ(dialog.findChild<QProgressBar*>("m_progress")->value(), c.values.isEmpty() ? 0 : 100);
+    if (size == 0) {
+        EXPECT_TRUE(trace.values.isEmpty());
+    } else {
+        ASSERT_FALSE(trace.values.isEmpty());
+        EXPECT_EQ(trace.targetPositions.first(), std::min(size, kBlock));
+        EXPECT_EQ(trace.targetPositions.last(), size);
+        for (qsizetype i = 0; i < trace.values.size(); ++i)
+            EXPECT_EQ(trace.values[i], int(trace.targetPositions[i] * 100 / size)) << i;
+        EXPECT_TRUE(std::is_sorted(trace.targetPositions.begin(), trace.targetPositions.end()));
+    }
+    EXPECT_EQ(dialog.findChild<QProgressBar*>("m_progress")->value(), size == 0 ? 0 : 100);
     EXPECT_FALSE(dialog.Failed());
     EXPECT_FALSE(dialog.isVisible());
     // The caller closes the files, not the dialog.
     EXPECT_TRUE(source.isOpen());
     EXPECT_TRUE(target.isOpen());
     target.close();
-    EXPECT_EQ(ReadAll(target.fileName()), Pattern(c.size));
+    EXPECT_EQ(ReadAll(target.fileName()), Pattern(size));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CopyChunks,
-                         ::testing::Values(ChunkCase{0, {}, {}}, ChunkCase{10000, {100}, {10000}},
-                                           ChunkCase{25000, {40, 80, 100}, {10000, 20000, 25000}}),
-                         [](const ::testing::TestParamInfo<ChunkCase>& info) {
-                             return "Bytes" + std::to_string(info.param.size);
+INSTANTIATE_TEST_SUITE_P(Sizes, CopyTicks, ::testing::Values(0, 10000, kBlock, 3 * kBlock + 12345),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Bytes" + std::to_string(info.param);
                          });
 
 TEST_F(CopyFileDlgTest, CopiesTheWholeSourceToTheTargetsCurrentPosition) {
@@ -115,7 +117,7 @@ TEST_F(CopyFileDlgTest, CopiesTheWholeSourceToTheTargetsCurrentPosition) {
 
 // A full disk shows up at the chunk that meets it, also when the whole copy is one chunk.
 TEST_F(CopyFileDlgTest, AFailedWriteStopsTheCopy) {
-    for (int size : {5000, 25000}) {
+    for (int size : {5000, 3 * kBlock}) {
         QFile source(WriteFile("source.mdb", Pattern(size)));
         QFile full("/dev/full");
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -131,19 +133,24 @@ TEST_F(CopyFileDlgTest, AFailedWriteStopsTheCopy) {
 }
 
 TEST_F(CopyFileDlgTest, ASourceThatShrinksDuringTheCopyStopsIt) {
-    QFile source(WriteFile("source.mdb", Pattern(25000)));
+    const QByteArray bytes = Pattern(5 * kBlock / 2);
+    QFile source(WriteFile("source.mdb", bytes));
     QFile target(Path("target.gmd"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
 
     CCopyFileDlg dialog("正在备份数据库...", source, target);
-    ASSERT_TRUE(QFile::resize(source.fileName(), 15000));
+    ASSERT_TRUE(QFile::resize(source.fileName(), 3 * kBlock / 2));
     const CopyTrace trace = RunCopy(dialog, target);
 
     EXPECT_TRUE(dialog.Failed());
     EXPECT_EQ(trace.values, QList<int>{40});
     target.close();
-    EXPECT_EQ(ReadAll(target.fileName()), Pattern(10000));
+    // The first block, and what was left of the source after it at most.
+    const QByteArray copied = ReadAll(target.fileName());
+    EXPECT_GE(copied.size(), kBlock);
+    EXPECT_EQ(copied, bytes.left(copied.size()));
+    EXPECT_LE(copied.size(), 3 * kBlock / 2);
 }
 
 TEST_F(CopyFileDlgTest, CopyFileWithProgressReportsAFailure) {
