@@ -9,12 +9,15 @@ namespace {
 
 // QGuiApplication's and QApplication's documented options; Qt takes them out of the arguments
 // itself once the window system starts. Those marked with a value take one.
-const QList<std::pair<const char*, bool>> kQtOptions = {
-    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qmljsdebugger", true}, {"qwindowgeometry", true},  {"qwindowicon", true},   {"qwindowtitle", true},
-    {"session", true},     {"style", true},              {"stylesheet", true},    {"display", true},
-    {"geometry", true},    {"reverse", false},           {"widgetcount", false},  {"nograb", false},
-    {"dograb", false}};
+const QList<std::pair<const char*, bool>> kQtOptions = {{"platform", true},      {"platformpluginpath", true},
+                                                        {"platformtheme", true}, {"plugin", true},
+                                                        {"qmljsdebugger", true}, {"qwindowgeometry", true},
+                                                        {"qwindowicon", true},   {"qwindowtitle", true},
+                                                        {"session", true},       {"style", true},
+                                                        {"stylesheet", true},    {"display", true},
+                                                        {"geometry", true},      {"reverse", false},
+                                                        {"widgetcount", false},  {"nograb", false},
+                                                        {"dograb", false}};
 
 QString Description() {
     return QString("Customer records of a wedding photography studio.\n"

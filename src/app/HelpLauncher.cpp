@@ -39,14 +39,15 @@ void HelpLauncher::AskForBrowser(const QString& page, QStringList types) {
         query->deleteLater();
         ShowInWindow(page);
     });
-    connect(query, &QProcess::finished, this, [this, query, page, types](int code, QProcess::ExitStatus status) {
-        query->deleteLater();
-        const QString desktopId = QString::fromUtf8(query->readAllStandardOutput()).trimmed();
-        if (status == QProcess::NormalExit && code == 0 && !desktopId.isEmpty())
-            OpenWith(page, desktopId);
-        else
-            AskForBrowser(page, types);
-    });
+    connect(query, &QProcess::finished, this,
+            [this, query, page, types](int code, QProcess::ExitStatus status) {
+                query->deleteLater();
+                const QString desktopId = QString::fromUtf8(query->readAllStandardOutput()).trimmed();
+                if (status == QProcess::NormalExit && code == 0 && !desktopId.isEmpty())
+                    OpenWith(page, desktopId);
+                else
+                    AskForBrowser(page, types);
+            });
     query->start(kMimeQuery, {"query", "default", type});
 }
 

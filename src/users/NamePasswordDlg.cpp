@@ -99,7 +99,8 @@ void CNamePasswordDlg::accept() {
     const QString first = m_editFirst->text();
     const QString second = m_editSecond->text();
     const bool repeated = m_editRepeat->isVisibleTo(this);
-    if (first.isEmpty() || (m_fieldCount >= 2 && second.isEmpty()) || (repeated && m_editRepeat->text().isEmpty())) {
+    if (first.isEmpty() || (m_fieldCount >= 2 && second.isEmpty()) ||
+        (repeated && m_editRepeat->text().isEmpty())) {
         MessageService::Inform(this, "输入不能为空 ！           ", ProgramInfo::ProgramName());
         return;
     }

@@ -54,8 +54,8 @@ TEST_P(CommandLineWithoutDisplay, IsAnsweredAndTheProgramEnds) {
     }
 }
 
-const QStringList kHelpNames = {"Usage: ", "--help", "--version", "LUMESTRA_DB_URL", "LUMESTRA_DATA_DIR",
-                                "LUMESTRA_DB_PASSWORD"};
+const QStringList kHelpNames = {
+    "Usage: ", "--help", "--version", "LUMESTRA_DB_URL", "LUMESTRA_DATA_DIR", "LUMESTRA_DB_PASSWORD"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineWithoutDisplay,

@@ -19,7 +19,8 @@ class DesktopEntryTest : public ::testing::Test {
         return path;
     }
     std::optional<DesktopEntry> Entry(const QByteArray& lines) const {
-        return DesktopEntry::Read(Write("e.desktop", "[Desktop Entry]\nType=Application\nName=Web\n" + lines));
+        return DesktopEntry::Read(
+            Write("e.desktop", "[Desktop Entry]\nType=Application\nName=Web\n" + lines));
     }
 
     QTemporaryDir m_dir;
@@ -36,7 +37,9 @@ TEST_F(DesktopEntryTest, TheExecLineOpensTheFile) {
         {"addresses", "chromium %U", {"chromium", kPageUrl}},
         {"a file", "epiphany --new-window %f", {"epiphany", "--new-window", kPage}},
         {"no field code", "netsurf", {"netsurf", kPage}},
-        {"quoted words", R"("/opt/My Browser/run" "say \"hi\"" %u)", {"/opt/My Browser/run", R"(say "hi")", kPageUrl}},
+        {"quoted words",
+         R"("/opt/My Browser/run" "say \"hi\"" %u)",
+         {"/opt/My Browser/run", R"(say "hi")", kPageUrl}},
         {"escaped backslash", R"("C:\\\\web" %f)", {R"(C:\web)", kPage}},
         {"percent and old codes", "run 100%% %d %u", {"run", "100%", kPageUrl}},
         {"icon and name", "web %i %c %u", {"web", "--icon", "webicon", "Web", kPageUrl}},

@@ -11,8 +11,8 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/UnsavedChange.h"
-#include "support/KeptChange.h"
 #include "support/Files.h"
+#include "support/KeptChange.h"
 #include "support/ModalHelper.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StartWindowsEnder.h"
@@ -32,8 +32,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -241,8 +241,7 @@ class HelpTest : public MainDlgTest {
   protected:
     HelpTest() {
         QDir(db.ProgramDir()).mkpath("help");
-        WritePage(
-            "<html><head><title>Lumestra 使用说明</title></head><body><h1>帮助主题</h1></body></html>");
+        WritePage("<html><head><title>Lumestra 使用说明</title></head><body><h1>帮助主题</h1></body></html>");
         QDir(m_data.path()).mkpath("applications");
         Script("browser", QString("printf '%s' \"$1\" > '%1'\n").arg(Given()));
         Script("xdg-open", QString("printf '%s' \"$1\" > '%1'\n").arg(Given()));
@@ -290,7 +289,8 @@ TEST_F(HelpTest, AGraphicalDefaultBrowserGetsTheHelpPageOfTheProgramFolder) {
         Entry("web.desktop", "Name=Web\nExec=\"" + Bin("browser") + "\" %u\n");
         AskForHelp();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Given()); })) << forPages;
-        EXPECT_EQ(QString::fromUtf8(ReadAll(Given())), QUrl::fromLocalFile(Page()).toString(QUrl::FullyEncoded));
+        EXPECT_EQ(QString::fromUtf8(ReadAll(Given())),
+                  QUrl::fromLocalFile(Page()).toString(QUrl::FullyEncoded));
         EXPECT_EQ(HelpWindow(), nullptr);
     }
 }
@@ -303,7 +303,8 @@ TEST_F(HelpTest, WithoutAGraphicalBrowserTheProgramShowsThePageItself) {
         QString html;
         QString entry;
     } cases[] = {
-        {"terminal browser", "lynx.desktop", "Name=Lynx\nTerminal=true\nExec=\"" + Bin("browser") + "\" %u\n"},
+        {"terminal browser", "lynx.desktop",
+         "Name=Lynx\nTerminal=true\nExec=\"" + Bin("browser") + "\" %u\n"},
         {"no default program", "", {}},
         {"default without an entry", "gone.desktop", {}},
         {"hidden entry", "lynx.desktop", "Name=Lynx\nHidden=true\nExec=\"" + Bin("browser") + "\" %u\n"},

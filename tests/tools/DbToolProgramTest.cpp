@@ -449,14 +449,14 @@ TEST_P(AWritingCommand, LeavesTheDataFolderToItsWriterAndTakesOverTheLockOfOneGo
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, AWritingCommand,
-    ::testing::Values(WritingCommand{"Create", {"create", "--dir", "$DIR"}, 3},
-                      WritingCommand{
-                          "Rekey", {"rekey", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
-                      WritingCommand{"Seed", {"seed", "--dir", "$DIR", "--count", "5"}, 0},
-                      WritingCommand{
-                          "Passwd", {"passwd", "admin", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
-                      // The server is not reached: the lock comes first.
-                      WritingCommand{"Import", {"import", "--file", "$DIR/dbo/mydbo.mdb"}, 1, true}),
+    ::testing::Values(
+        WritingCommand{"Create", {"create", "--dir", "$DIR"}, 3},
+        WritingCommand{"Rekey", {"rekey", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
+        WritingCommand{"Seed", {"seed", "--dir", "$DIR", "--count", "5"}, 0},
+        WritingCommand{
+            "Passwd", {"passwd", "admin", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
+        // The server is not reached: the lock comes first.
+        WritingCommand{"Import", {"import", "--file", "$DIR/dbo/mydbo.mdb"}, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy of a data folder still names the original's mirror folder. Rekeying the copy leaves the

@@ -250,7 +250,8 @@ TEST_F(DbToolTest, PasswdSetsTheUsersPasswordWithoutTheOldOne) {
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
 
-    ASSERT_EQ(Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, "admin", {}); }, "新密码\n新密码\n"), 0)
+    ASSERT_EQ(
+        Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, "admin", {}); }, "新密码\n新密码\n"), 0)
         << errors.toStdString();
 
     EXPECT_FALSE(output.contains("新密码"));
@@ -283,7 +284,8 @@ TEST_P(DbToolPasswdRefuses, AndChangesNothing) {
     const PasswdRefusal& c = GetParam();
     EXPECT_EQ(Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, c.user, {}); }, c.typed), 1);
     EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
-    EXPECT_TRUE(VerifyPassword("old", Column(DbPath(), DatabasePassword(), "SELECT * FROM admin", "密码").value(0)));
+    EXPECT_TRUE(
+        VerifyPassword("old", Column(DbPath(), DatabasePassword(), "SELECT * FROM admin", "密码").value(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,7 +302,8 @@ TEST_F(DbToolTest, PasswdNeedsTheDatabasePassword) {
     const QByteArray before = ReadAll(DbPath());
     for (const QByteArray& wrong : {QByteArray(""), QByteArray("not-the-key")}) {
         const PasswordSetting setting(wrong);
-        EXPECT_EQ(Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, "admin", {}); }, "neu\nneu\n"), 1)
+        EXPECT_EQ(
+            Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, "admin", {}); }, "neu\nneu\n"), 1)
             << wrong.toStdString();
         EXPECT_FALSE(errors.isEmpty());
     }

@@ -3,8 +3,8 @@
 #include "Seeder.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
-#include "db/DbConnection.h"
 #include "db/DatabaseIdentity.h"
+#include "db/DbConnection.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 #include "maintenance/DataFolderLock.h"
@@ -199,7 +199,8 @@ int DbTool::SetUserPassword(const QString& dataDir, const QString& server, const
     return ReplaceUserPassword(*connection, userName, passwordFile);
 }
 
-int DbTool::ReplaceUserPassword(DbConnection& connection, const QString& userName, const QString& passwordFile) {
+int DbTool::ReplaceUserPassword(DbConnection& connection, const QString& userName,
+                                const QString& passwordFile) {
     const QString users = "SELECT * FROM admin WHERE 用户名 = ?";
     const std::unique_ptr<StaticResultSet> rows = connection.Query(users, {userName});
     if (!rows)
@@ -209,7 +210,8 @@ int DbTool::ReplaceUserPassword(DbConnection& connection, const QString& userNam
     const std::optional<QString> password = ReadNewUserPassword(passwordFile);
     if (!password)
         return kFailed;
-    if (!connection.Execute("UPDATE admin SET 密码 = ? WHERE 用户名 = ?", {HashPassword(*password), userName}))
+    if (!connection.Execute("UPDATE admin SET 密码 = ? WHERE 用户名 = ?",
+                            {HashPassword(*password), userName}))
         return Fail("The password was not changed: " + connection.LastError());
     m_out << "The password of user " << userName << " was changed.\n";
     return kDone;
@@ -250,7 +252,8 @@ std::optional<QString> DbTool::ReadNewUserPassword(const QString& file) {
     if (!password)
         return std::nullopt;
     if (!DatabaseCreation::PasswordFits(*password)) {
-        Fail("The password must be 1 to 10 bytes long (a Chinese character counts two); nothing was changed.");
+        Fail(
+            "The password must be 1 to 10 bytes long (a Chinese character counts two); nothing was changed.");
         return std::nullopt;
     }
     if (file.isEmpty() && ReadSecret({}, "Repeat it: ") != password) {

@@ -81,7 +81,8 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("command", "create, rekey, seed, passwd USER, import, export or grant LOGIN");
+    parser.addPositionalArgument("command",
+                                 "create, rekey, seed, passwd USER, import, export or grant LOGIN");
     const QCommandLineOption dir("dir", "Data folder (default: " + ProgramInfo::DataDir() + ").",
                                  "DATA_FOLDER", ProgramInfo::DataDir());
     const QCommandLineOption user("user", "Name of the first user (create).", "NAME", "admin");
