@@ -1,5 +1,7 @@
 #include "app/HelpLauncher.h"
 
+#include "app/DesktopEntry.h"
+
 #include <QDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,26 +9,57 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
+
+namespace {
+
+// A local page is opened as an HTML file; a desktop without a program for those may still name
+// one for web addresses.
+const QStringList kBrowserTypes = {"text/html", "x-scheme-handler/http"};
+
+} // namespace
+
 HelpLauncher::HelpLauncher(QWidget* owner) : QObject(owner), m_owner(owner) {}
 
 void HelpLauncher::Open(const QString& page) {
-    if (!QFileInfo(page).isFile())
+    if (QFileInfo(page).isFile())
+        AskForBrowser(page, kBrowserTypes);
+}
+
+void HelpLauncher::AskForBrowser(const QString& page, QStringList types) {
+    if (types.isEmpty()) {
+        ShowInWindow(page);
         return;
-    // The opener's exit code tells whether a browser took the page; it is watched, not waited
-    // for. A browser it started keeps running when the program ends.
-    auto* opener = new QProcess(this);
-    connect(opener, &QProcess::errorOccurred, this, [this, opener, page](QProcess::ProcessError error) {
+    }
+    const QString type = types.takeFirst();
+    auto* query = new QProcess(this);
+    connect(query, &QProcess::errorOccurred, this, [this, query, page](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        opener->deleteLater();
+        query->deleteLater();
         ShowInWindow(page);
     });
-    connect(opener, &QProcess::finished, this, [this, opener, page](int code, QProcess::ExitStatus status) {
-        opener->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            ShowInWindow(page);
-    });
-    opener->start(kOpener, {page});
+    connect(query, &QProcess::finished, this,
+            [this, query, page, types](int code, QProcess::ExitStatus status) {
+                query->deleteLater();
+                const QString desktopId = QString::fromUtf8(query->readAllStandardOutput()).trimmed();
+                if (status == QProcess::NormalExit && code == 0 && !desktopId.isEmpty())
+                    OpenWith(page, desktopId);
+                else
+                    AskForBrowser(page, types);
+            });
+    query->start(kMimeQuery, {"query", "default", type});
+}
+
+void HelpLauncher::OpenWith(const QString& page, const QString& desktopId) {
+    const std::optional<DesktopEntry> browser = DesktopEntry::Find(desktopId);
+    if (browser && !browser->Terminal()) {
+        // The browser is the desktop's own program: it runs on when this program ends.
+        const QStringList command = browser->CommandFor(page);
+        if (QProcess::startDetached(command.first(), command.mid(1)))
+            return;
+    }
+    ShowInWindow(page);
 }
 
 void HelpLauncher::ShowInWindow(const QString& page) {

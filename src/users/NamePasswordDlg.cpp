@@ -46,6 +46,9 @@ CNamePasswordDlg::CNamePasswordDlg(const QString& label1, const QString& label2,
     m_labelSecond->setText(label2);
     m_editSecond = LimitedEdit("m_editSecond", this);
     m_editSecond->setEchoMode(QLineEdit::Password);
+    m_labelRepeat = RightAlignedLabel("m_labelRepeat", this);
+    m_editRepeat = LimitedEdit("m_editRepeat", this);
+    m_editRepeat->setEchoMode(QLineEdit::Password);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -56,7 +59,9 @@ CNamePasswordDlg::CNamePasswordDlg(const QString& label1, const QString& label2,
     layout->addWidget(m_editFirst, 0, 1);
     layout->addWidget(m_labelSecond, 1, 0);
     layout->addWidget(m_editSecond, 1, 1);
-    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->addWidget(m_labelRepeat, 2, 0);
+    layout->addWidget(m_editRepeat, 2, 1);
+    layout->addLayout(buttons, 3, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_editFirst->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
@@ -64,6 +69,7 @@ CNamePasswordDlg::CNamePasswordDlg(const QString& label1, const QString& label2,
     setTabOrder(m_buttonOk, m_buttonCancel);
     setTabOrder(m_buttonCancel, m_editFirst);
     setTabOrder(m_editFirst, m_editSecond);
+    setTabOrder(m_editSecond, m_editRepeat);
     connect(m_buttonOk, &QPushButton::clicked, this, &CNamePasswordDlg::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &CNamePasswordDlg::reject);
 }
@@ -77,6 +83,11 @@ void CNamePasswordDlg::OnInitDialog() {
     const bool twoFields = m_fieldCount >= 2;
     m_labelSecond->setVisible(twoFields);
     m_editSecond->setVisible(twoFields);
+    const bool repeated = twoFields && !m_repeatLabel.isEmpty();
+    m_labelRepeat->setText(m_repeatLabel);
+    m_labelRepeat->setVisible(repeated);
+    m_editRepeat->setVisible(repeated);
+    m_editRepeat->clear();
     m_editFirst->setEchoMode(m_maskFirst ? QLineEdit::Password : QLineEdit::Normal);
     // A preset (a name being renamed) is shown whole, even beyond what typing allows.
     SetTextWhole(m_editFirst, m_initial1);
@@ -87,8 +98,16 @@ void CNamePasswordDlg::OnInitDialog() {
 void CNamePasswordDlg::accept() {
     const QString first = m_editFirst->text();
     const QString second = m_editSecond->text();
-    if (first.isEmpty() || (m_fieldCount >= 2 && second.isEmpty())) {
+    const bool repeated = m_editRepeat->isVisibleTo(this);
+    if (first.isEmpty() || (m_fieldCount >= 2 && second.isEmpty()) ||
+        (repeated && m_editRepeat->text().isEmpty())) {
         MessageService::Inform(this, "输入不能为空 ！           ", ProgramInfo::ProgramName());
+        return;
+    }
+    if (repeated && m_editRepeat->text() != second) {
+        MessageService::Inform(this, "两次输入的密码不一致！", ProgramInfo::ProgramName());
+        m_editRepeat->clear();
+        m_editRepeat->setFocus();
         return;
     }
     m_result1 = first;

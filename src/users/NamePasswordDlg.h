@@ -9,8 +9,9 @@ class QPushButton;
 
 // The small prompt with which the settings pages ask for one short text (a receptionist's or a
 // package's name) or a pair of them (a user's name and password, an old and a new password).
-// Each field takes at most 10 GB18030 bytes; empty input is refused. The texts come back exactly
-// as typed; checking and storing them is the caller's work.
+// Each field takes at most 10 GB18030 bytes; empty input is refused. A new password can be asked
+// for twice: a third field repeats the second, and the prompt stays until both agree. The texts
+// come back exactly as typed; checking and storing them is the caller's work.
 class CNamePasswordDlg : public QDialog {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ class CNamePasswordDlg : public QDialog {
     QString m_initial1;
     QString m_initial2;
     bool m_maskFirst = false;
+    // The label of a masked third field that must repeat the second; empty: no such field.
+    QString m_repeatLabel;
     // The texts when the prompt was accepted.
     QString m_result1;
     QString m_result2;
@@ -46,4 +49,6 @@ class CNamePasswordDlg : public QDialog {
     QLineEdit* m_editFirst;
     QLabel* m_labelSecond;
     QLineEdit* m_editSecond;
+    QLabel* m_labelRepeat;
+    QLineEdit* m_editRepeat;
 };

@@ -95,6 +95,8 @@ void CUserPage::OnChangePassword() {
     const QString name = m_listUsers->item(row)->text();
     CNamePasswordDlg prompt("旧密码：", "新密码", "更改用户[" + name + "]的密码", "更改", 2, this);
     prompt.m_maskFirst = true;
+    // A mistyped new password would lock the user out.
+    prompt.m_repeatLabel = "确认新密码：";
     while (prompt.DoModal() == QDialog::Accepted) {
         const int replaced = ReplacePassword(name, prompt.m_result1, prompt.m_result2);
         if (replaced < 0)

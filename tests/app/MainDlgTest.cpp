@@ -12,8 +12,10 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/UnsavedChange.h"
+#include "support/Files.h"
 #include "support/KeptChange.h"
 #include "support/ModalHelper.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StartWindowsEnder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
@@ -38,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include <csignal>
 #include <unistd.h>
@@ -244,30 +247,41 @@ TEST_F(MainDlgTest, ResizingLaysOutOnlyAfterTheFirstPaint) {
     window.hide();
 }
 
-// The help page through a stand-in for the desktop's URL opener: a script first on the PATH
-// that writes down the page it was given and ends with the given code.
+// The help page with stand-ins for the desktop: an xdg-mime that names the default program of
+// each type it is given, desktop entries in a data folder of the test's own, a browser that
+// writes down what it was given, and an xdg-open that, like the real one, reports success
+// whichever program it started (a terminal browser without a terminal too). Nothing of the
+// machine's own desktop is on the paths.
 class HelpTest : public MainDlgTest {
   protected:
-    HelpTest() : m_path(qgetenv("PATH")) {
+    HelpTest() {
         QDir(db.ProgramDir()).mkpath("help");
-        QFile page(Page());
-        page.open(QIODevice::WriteOnly);
-        page.write(
-            "<html><head><title>Lumestra 使用说明</title></head><body><h1>帮助主题</h1></body></html>");
-        qputenv("PATH", m_bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+        WritePage("<html><head><title>Lumestra 使用说明</title></head><body><h1>帮助主题</h1></body></html>");
+        QDir(m_data.path()).mkpath("applications");
+        Script("browser", QString("printf '%s' \"$1\" > '%1'\n").arg(Given()));
+        Script("xdg-open", QString("printf '%s' \"$1\" > '%1'\n").arg(Given()));
     }
-    ~HelpTest() override { qputenv("PATH", m_path); }
 
     QString Page() const { return db.ProgramDir() + "/help/readme.htm"; }
+    void WritePage(const QByteArray& html) const { WriteFile(Page(), html); }
     QString Given() const { return m_bin.filePath("given"); }
-    void Opener(int exitCode) {
-        QFile script(m_bin.filePath("xdg-open"));
-        script.open(QIODevice::WriteOnly);
-        script.write(
-            QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(Given()).arg(exitCode).toUtf8());
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    QString Bin(const QString& name) const { return m_bin.filePath(name); }
+    void Script(const QString& name, const QString& body) const {
+        WriteFile(Bin(name), ("#!/bin/sh\n" + body).toUtf8());
+        QFile(Bin(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    // Asks for help and waits until the opener has ended (or could not start).
+    // xdg-mime query default TYPE: the desktop id for HTML pages and for web addresses.
+    void DefaultPrograms(const QString& html, const QString& web) const {
+        Script("xdg-mime", QString("case \"$3\" in\ntext/html) answer='%1' ;;\n"
+                                   "x-scheme-handler/http) answer='%2' ;;\nesac\n"
+                                   "[ -n \"$answer\" ] && printf '%s\\n' \"$answer\"\nexit 0\n")
+                               .arg(html, web));
+    }
+    QString EntryPath(const QString& id) const { return m_data.filePath("applications/" + id); }
+    void Entry(const QString& id, const QString& lines) const {
+        WriteFile(EntryPath(id), ("[Desktop Entry]\nType=Application\n" + lines).toUtf8());
+    }
+    // Asks for help and waits until the questions to the desktop have ended.
     void AskForHelp() {
         window.OnCommand(CMainDlg::ID_HELP);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChildren<QProcess*>().isEmpty(); }));
@@ -276,28 +290,53 @@ class HelpTest : public MainDlgTest {
 
   private:
     QTemporaryDir m_bin;
-    QByteArray m_path;
+    QTemporaryDir m_data;
+    ScopedEnvironment m_path{"PATH", m_bin.path().toLocal8Bit()};
+    ScopedEnvironment m_dataHome{"XDG_DATA_HOME", m_data.path().toLocal8Bit()};
+    ScopedEnvironment m_dataDirs{"XDG_DATA_DIRS", m_data.filePath("none").toLocal8Bit()};
 };
 
-TEST_F(HelpTest, TheBrowserGetsTheHelpPageOfTheProgramFolder) {
-    Opener(0);
-    AskForHelp();
-    QFile given(Given());
-    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLocal8Bit(given.readAll()), Page());
-    EXPECT_EQ(HelpWindow(), nullptr);
+TEST_F(HelpTest, AGraphicalDefaultBrowserGetsTheHelpPageOfTheProgramFolder) {
+    // For HTML pages, or else for web addresses.
+    for (const bool forPages : {true, false}) {
+        QFile::remove(Given());
+        DefaultPrograms(forPages ? "web.desktop" : "", forPages ? "" : "web.desktop");
+        Entry("web.desktop", "Name=Web\nExec=\"" + Bin("browser") + "\" %u\n");
+        AskForHelp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Given()); })) << forPages;
+        EXPECT_EQ(QString::fromUtf8(ReadAll(Given())),
+                  QUrl::fromLocalFile(Page()).toString(QUrl::FullyEncoded));
+        EXPECT_EQ(HelpWindow(), nullptr);
+    }
 }
 
-// The opener starts but finds no browser (as xdg-open ends with 3), or there is no opener.
-TEST_F(HelpTest, WithoutABrowserTheProgramShowsThePageItself) {
-    for (const bool openerThere : {true, false}) {
-        if (openerThere)
-            Opener(3);
+// A browser in a terminal would run unseen, so the program shows the page itself; so it does
+// when the desktop names no browser that can start.
+TEST_F(HelpTest, WithoutAGraphicalBrowserTheProgramShowsThePageItself) {
+    const struct {
+        const char* name;
+        QString html;
+        QString entry;
+    } cases[] = {
+        {"terminal browser", "lynx.desktop",
+         "Name=Lynx\nTerminal=true\nExec=\"" + Bin("browser") + "\" %u\n"},
+        {"no default program", "", {}},
+        {"default without an entry", "gone.desktop", {}},
+        {"hidden entry", "lynx.desktop", "Name=Lynx\nHidden=true\nExec=\"" + Bin("browser") + "\" %u\n"},
+        {"browser that cannot start", "lynx.desktop", "Name=Web\nExec=" + Bin("no-such-browser") + " %u\n"},
+        {"no xdg-mime", "", {}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(EntryPath("lynx.desktop"));
+        if (!c.entry.isEmpty())
+            Entry("lynx.desktop", c.entry);
+        if (QString(c.name) == "no xdg-mime")
+            QFile::remove(Bin("xdg-mime"));
         else
-            QFile::remove(QDir(qEnvironmentVariable("PATH").section(':', 0, 0)).filePath("xdg-open"));
+            DefaultPrograms(c.html, {});
         AskForHelp();
         QWidget* help = HelpWindow();
-        ASSERT_NE(help, nullptr) << openerThere;
+        ASSERT_NE(help, nullptr) << c.name;
         EXPECT_TRUE(help->isVisible());
         auto* browser = help->findChild<QTextBrowser*>();
         ASSERT_NE(browser, nullptr);
@@ -305,15 +344,32 @@ TEST_F(HelpTest, WithoutABrowserTheProgramShowsThePageItself) {
         EXPECT_TRUE(browser->toPlainText().contains("帮助主题"));
         EXPECT_EQ(help->windowTitle(), "Lumestra 使用说明");
         help->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return HelpWindow() == nullptr; }));
+        EXPECT_FALSE(QFile::exists(Given())) << c.name;
     }
 }
 
+// The shipped page in the program's own window: the entries of its table of contents stand apart.
+TEST_F(HelpTest, TheHelpWindowSpacesTheTableOfContents) {
+    WritePage(ReadAll(LUMESTRA_PROGRAM_DIR "/help/readme.htm"));
+    DefaultPrograms({}, {});
+    AskForHelp();
+    ASSERT_NE(HelpWindow(), nullptr);
+    const QString text = HelpWindow()->findChild<QTextBrowser*>()->toPlainText();
+    const QStringList contents = {"简介", "登录", "记录列表", "修改记录", "查询", "排序", "打印地址", "设置"};
+    for (qsizetype i = 0; i + 1 < contents.size(); ++i)
+        EXPECT_TRUE(text.contains(QRegularExpression(contents[i] + "\\s+\\S?\\s*" + contents[i + 1])))
+            << contents[i].toStdString() << " and " << contents[i + 1].toStdString() << " in:\n"
+            << text.left(300).toStdString();
+    HelpWindow()->close();
+}
+
 TEST_F(HelpTest, AMissingPageShowsNothing) {
-    Opener(3);
+    DefaultPrograms({}, {});
     QFile::remove(Page());
     window.OnCommand(CMainDlg::ID_HELP);
     QTest::qWait(100);
-    EXPECT_FALSE(QFile::exists(Given()));
+    EXPECT_TRUE(window.findChildren<QProcess*>().isEmpty());
     EXPECT_EQ(HelpWindow(), nullptr);
 }
 

@@ -3,6 +3,11 @@
 # private folder, reached as a superuser with a random password kept in a pgpass file.
 #
 #   PgTestServer.sh start STATE [options]   initdb and start; STATE receives what clients need
+#   PgTestServer.sh fixture STATE           start for a test run: a server that does not start is
+#                                           written into STATE (status failed, the reason) and the
+#                                           script still ends with 0, so that the tests that do
+#                                           not need the server run; those that do fail with it
+#   PgTestServer.sh check STATE             fails, giving the reason, when the server did not start
 #   PgTestServer.sh stop STATE              stop the server and remove its folder
 #   PgTestServer.sh halt STATE              stop at once, as a server that goes away (data kept)
 #   PgTestServer.sh resume STATE            start a halted server again
@@ -14,17 +19,18 @@
 #                           without it, a halt may lose the last commits)
 #   --stop-with PID         stop the server when process PID ends, also when it is killed
 #
-# STATE holds lines key=value: status (running, or missing when the server programs are not
-# installed: then start still succeeds so the tests can skip), reason, root, host, port, user,
-# passfile. The server programs are looked for in LUMESTRA_TEST_PG_BINDIRS (folders separated by
-# ":") when it is set, else in the newest /usr/lib/postgresql/*/bin, then in pg_config --bindir.
-# Run as root, the server runs as the unprivileged user
-# postgres (or nobody).
+# STATE holds lines key=value: status (running; missing when the server programs are not
+# installed: then start still succeeds so the tests can skip; failed, from fixture), reason,
+# root, host, port, user, passfile. The server programs are looked for in
+# LUMESTRA_TEST_PG_BINDIRS (folders separated by ":") when it is set, else in the newest
+# /usr/lib/postgresql/*/bin, then in pg_config --bindir. Run as root, the server runs as the
+# unprivileged user postgres (or nobody), in a folder under TMPDIR when that user can reach it,
+# else under /tmp (a private TMPDIR, as libpam-tmpdir gives root, is closed to it).
 set -euo pipefail
 command=${1:-}
 state=${2:-}
 [ -n "$command" ] && [ -n "$state" ] || {
-    echo "usage: $0 start|stop|halt|resume STATE [options]" >&2
+    echo "usage: $0 start|fixture|check|stop|halt|resume STATE [options]" >&2
     exit 2
 }
 
@@ -63,6 +69,15 @@ server_user() {
     fi
 }
 
+# The folder the server's folder is made in: one the server's user can pass through.
+server_tmp() {
+    local owner=$1 tmp=${TMPDIR:-/tmp}
+    if [ -n "$owner" ] && ! runuser -u "$owner" -- test -x "$tmp"; then
+        tmp=/tmp
+    fi
+    echo "$tmp"
+}
+
 # Runs a server program as the server's user, from the server's folder.
 as_server() {
     local owner
@@ -97,7 +112,11 @@ start() {
             >"$state"
         return
     fi
-    root=$(mktemp -d "${TMPDIR:-/tmp}/lumestra-pg.XXXXXXXX")
+    local owner
+    owner=$(server_user)
+    root=$(mktemp -d "$(server_tmp "$owner")/lumestra-pg.XXXXXXXX")
+    # Named at once, so that a start that fails half-way leaves nothing behind its stop.
+    printf 'status=starting\nroot=%s\n' "$root" >"$state"
     # The server's user reaches its own folder through the root but cannot list it.
     chmod 0711 "$root"
     server_dir="$root/server"
@@ -108,8 +127,6 @@ start() {
         rm -rf "$root"
         return 1
     fi
-    local owner
-    owner=$(server_user)
     if [ -n "$owner" ]; then
         chown -R "$owner" "$server_dir"
         runuser -u "$owner" -- test -w "$server_dir" || {
@@ -171,13 +188,31 @@ EOF
 
 case "$command" in
 start) start "$@" ;;
+fixture)
+    # ctest skips every test of a fixture whose set-up failed, those without a server too.
+    log=$(mktemp)
+    if ! "$0" start "$state" >"$log" 2>&1; then
+        reason="the PostgreSQL test server did not start: $(tail -n 3 "$log" | paste -sd ' ')"
+        "$0" stop "$state"
+        printf 'status=failed\nreason=%s\n' "$reason" >"$state"
+    fi
+    cat "$log"
+    rm -f "$log"
+    ;;
+check)
+    if [ "$(value status)" = failed ]; then
+        value reason >&2
+        exit 1
+    fi
+    ;;
 stop)
     [ -f "$state" ] || exit 0
     if [ "$(value status)" = running ]; then
         load
         as_server "$bindir/pg_ctl" stop -s -m fast -D "$server_dir/data" 2>/dev/null || true
-        rm -rf "$root"
     fi
+    root=$(value root)
+    [ -z "$root" ] || rm -rf "$root"
     rm -f "$state"
     ;;
 halt)

@@ -12,16 +12,23 @@
 #include <QTimer>
 
 #include <initializer_list>
+#include <optional>
 
 // One answer to a name and password prompt: the texts typed into its fields and the execute
-// button pressed, or Cancel.
+// button pressed, or Cancel. A field that repeats the second gets `repeat`, or the second again.
 struct PromptAnswer {
     PromptAnswer(QString first, QString second = {}, bool ok = true)
         : first(std::move(first)), second(std::move(second)), ok(ok) {}
     QString first;
     QString second;
+    std::optional<QString> repeat;
     bool ok;
 };
+inline PromptAnswer WithRepeat(QString first, QString second, QString repeat) {
+    PromptAnswer answer(std::move(first), std::move(second));
+    answer.repeat = std::move(repeat);
+    return answer;
+}
 inline PromptAnswer Cancelled() {
     return {{}, {}, false};
 }
@@ -34,6 +41,7 @@ struct PromptSeen {
     QString shownFirst; // the first field's text when the prompt came up
     bool secondShown;
     bool firstMasked;
+    QString repeatLabel; // empty when no field repeats the second
 };
 
 // Answers every name and password prompt that comes up while it lives, in order; a prompt beyond
@@ -54,9 +62,12 @@ class PromptScript {
             return;
         auto* first = prompt->findChild<QLineEdit*>("m_editFirst");
         auto* second = prompt->findChild<QLineEdit*>("m_editSecond");
+        auto* repeat = prompt->findChild<QLineEdit*>("m_editRepeat");
+        const bool repeated = repeat && repeat->isVisible();
         seen.append({prompt->windowTitle(), prompt->findChild<QLabel*>("m_labelFirst")->text(),
                      prompt->findChild<QPushButton*>("m_buttonOk")->text(), first->text(),
-                     second->isVisible(), first->echoMode() == QLineEdit::Password});
+                     second->isVisible(), first->echoMode() == QLineEdit::Password,
+                     repeated ? prompt->findChild<QLabel*>("m_labelRepeat")->text() : QString()});
         const PromptAnswer answer = m_answers.isEmpty() ? Cancelled() : m_answers.takeFirst();
         if (!answer.ok) {
             QTest::mouseClick(prompt->findChild<QPushButton*>("m_buttonCancel"), Qt::LeftButton);
@@ -66,6 +77,10 @@ class PromptScript {
         Type(first, answer.first);
         second->clear();
         Type(second, answer.second);
+        if (repeated) {
+            repeat->clear();
+            Type(repeat, answer.repeat.value_or(answer.second));
+        }
         QTest::mouseClick(prompt->findChild<QPushButton*>("m_buttonOk"), Qt::LeftButton);
     }
 

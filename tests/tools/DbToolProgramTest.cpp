@@ -2,10 +2,12 @@
 
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
+#include "db/StaticResultSet.h"
 #include "support/Files.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SmallFileSystem.h"
 #include "tools/ToolProcess.h"
+#include "users/PasswordHash.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,25 @@ TEST(RekeyMirror, APipedPasswordChangesTheDatabaseAndItsMirror) {
     }
 }
 
+// A forgotten password replaced from a script: the new one piped in twice, never echoed.
+TEST(ToolPasswd, APipedPasswordLetsTheUserLogInWithIt) {
+    QTemporaryDir dataDir;
+    ASSERT_EQ(RunTool({"create", "--dir", dataDir.path()}).exitCode, 0);
+
+    const ToolResult result = RunTool({"passwd", "admin", "--dir", dataDir.path()}, "店长1\n店长1\n");
+
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("The password of user admin was changed.")) << result.out.toStdString();
+    EXPECT_FALSE((result.out + result.err).contains("店长1"));
+    SqlConnection connection;
+    ASSERT_TRUE(connection.Open(DbPathIn(dataDir.path()), DatabasePassword()));
+    const auto users = connection.Query("SELECT * FROM admin");
+    ASSERT_TRUE(users);
+    QString hash;
+    ASSERT_TRUE(users->FieldText("密码", &hash));
+    EXPECT_TRUE(VerifyPassword("店长1", hash));
+}
+
 struct WrongUse {
     const char* name;
     QStringList arguments;
@@ -244,6 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "unknown command \"create seed\".\nUsage: lumestra-db"},
         WrongUse{"NoCommand", {"--dir", "$DIR"}, std::nullopt, 2, "no command given.\nUsage: lumestra-db"},
+        WrongUse{"PasswdWithoutAUser",
+                 {"passwd", "--dir", "$DIR"},
+                 std::nullopt,
+                 2,
+                 "passwd needs the user's name: lumestra-db passwd USER.\nUsage: lumestra-db"},
+        WrongUse{"PasswdOfTwoUsers",
+                 {"passwd", "admin", "boss", "--dir", "$DIR"},
+                 std::nullopt,
+                 2,
+                 "unknown command \"passwd admin boss\"."},
         WrongUse{"OptionWithoutItsValue",
                  {"create", "--dir"},
                  std::nullopt,
@@ -418,12 +449,14 @@ TEST_P(AWritingCommand, LeavesTheDataFolderToItsWriterAndTakesOverTheLockOfOneGo
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, AWritingCommand,
-    ::testing::Values(WritingCommand{"Create", {"create", "--dir", "$DIR"}, 3},
-                      WritingCommand{
-                          "Rekey", {"rekey", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
-                      WritingCommand{"Seed", {"seed", "--dir", "$DIR", "--count", "5"}, 0},
-                      // The server is not reached: the lock comes first.
-                      WritingCommand{"Import", {"import", "--file", "$DIR/dbo/mydbo.mdb"}, 1, true}),
+    ::testing::Values(
+        WritingCommand{"Create", {"create", "--dir", "$DIR"}, 3},
+        WritingCommand{"Rekey", {"rekey", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
+        WritingCommand{"Seed", {"seed", "--dir", "$DIR", "--count", "5"}, 0},
+        WritingCommand{
+            "Passwd", {"passwd", "admin", "--dir", "$DIR", "--password-file", "$DIR/new-password"}, 0},
+        // The server is not reached: the lock comes first.
+        WritingCommand{"Import", {"import", "--file", "$DIR/dbo/mydbo.mdb"}, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy of a data folder still names the original's mirror folder. Rekeying the copy leaves the

@@ -7,6 +7,7 @@
 #include "db/StaticResultSet.h"
 #include "maintenance/DatabaseCreation.h"
 #include "maintenance/MirrorMarker.h"
+#include "support/Files.h"
 #include "support/PasswordSetting.h"
 #include "users/PasswordHash.h"
 
@@ -232,6 +233,81 @@ TEST_F(DbToolTest, SeedTakesTheMirrorMarkerAway) {
 
     EXPECT_FALSE(marker.exists());
     EXPECT_TRUE(MirrorMarker::Take(DbPath()).isEmpty());
+}
+
+// A forgotten password is replaced without the old one: every row of the user gets the new one,
+// the other users keep theirs, and the mirror no longer counts as in step.
+TEST_F(DbToolTest, PasswdSetsTheUsersPasswordWithoutTheOldOne) {
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", WriteFile("pw", "forgotten")); }), 0);
+    {
+        SqlConnection connection;
+        ASSERT_TRUE(connection.Open(DbPath(), DatabasePassword()));
+        for (const auto& [name, password] : {std::pair{"admin", "second"}, std::pair{"李四", "keep"}})
+            ASSERT_TRUE(connection.Execute("INSERT INTO admin (用户名, 密码) VALUES (?, ?)",
+                                           {name, HashPassword(password)}));
+    }
+    QFile marker(QFileInfo(DbPath()).absolutePath() + "/mirror-in-step");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    ASSERT_EQ(
+        Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, "admin", {}); }, "新密码\n新密码\n"), 0)
+        << errors.toStdString();
+
+    EXPECT_FALSE(output.contains("新密码"));
+    const QString users = "SELECT * FROM admin ORDER BY 用户名";
+    EXPECT_EQ(Column(DbPath(), DatabasePassword(), users, "用户名"), (QStringList{"admin", "admin", "李四"}));
+    const QStringList hashes = Column(DbPath(), DatabasePassword(), users, "密码");
+    ASSERT_EQ(hashes.size(), 3);
+    EXPECT_TRUE(VerifyPassword("新密码", hashes[0]));
+    EXPECT_TRUE(VerifyPassword("新密码", hashes[1]));
+    EXPECT_TRUE(VerifyPassword("keep", hashes[2]));
+    EXPECT_FALSE(marker.exists());
+}
+
+struct PasswdRefusal {
+    const char* name;
+    QString user;
+    QString typed;
+    QString error;
+};
+
+void PrintTo(const PasswdRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DbToolPasswdRefuses : public DbToolTest, public ::testing::WithParamInterface<PasswdRefusal> {};
+
+// Each refusal says why and leaves every password as it was.
+TEST_P(DbToolPasswdRefuses, AndChangesNothing) {
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", WriteFile("pw", "old")); }), 0);
+    const PasswdRefusal& c = GetParam();
+    EXPECT_EQ(Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, c.user, {}); }, c.typed), 1);
+    EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+    EXPECT_TRUE(
+        VerifyPassword("old", Column(DbPath(), DatabasePassword(), "SELECT * FROM admin", "密码").value(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DbToolPasswdRefuses,
+    ::testing::Values(PasswdRefusal{"UnknownUser", "nobody", "neu\nneu\n", "There is no user \"nobody\""},
+                      PasswdRefusal{"TypedDifferently", "admin", "neu\nnue\n", "The two passwords differ"},
+                      PasswdRefusal{"Empty", "admin", "\n\n", "1 to 10 bytes"},
+                      PasswdRefusal{"TooLong", "admin", "婚纱摄影小店\n婚纱摄影小店\n", "1 to 10 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The database password opens the file, as for every command: without it nothing is changed.
+TEST_F(DbToolTest, PasswdNeedsTheDatabasePassword) {
+    ASSERT_EQ(Run([&](DbTool& t) { return t.Create(dir.path(), "admin", WriteFile("pw", "old")); }), 0);
+    const QByteArray before = ReadAll(DbPath());
+    for (const QByteArray& wrong : {QByteArray(""), QByteArray("not-the-key")}) {
+        const PasswordSetting setting(wrong);
+        EXPECT_EQ(
+            Run([&](DbTool& t) { return t.SetUserPassword(dir.path(), {}, "admin", {}); }, "neu\nneu\n"), 1)
+            << wrong.toStdString();
+        EXPECT_FALSE(errors.isEmpty());
+    }
+    EXPECT_EQ(ReadAll(DbPath()), before);
 }
 
 } // namespace

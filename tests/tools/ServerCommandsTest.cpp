@@ -60,6 +60,27 @@ class ServerCommandsTest : public PgDatabaseTest {
     QTemporaryDir m_files;
 };
 
+// On a server the tool sets a user's password as on a file; a user the server does not know is
+// named and nothing changes.
+TEST_F(ServerCommandsTest, PasswdSetsTheUsersPasswordOnTheServer) {
+    ASSERT_EQ(Run({"create", "--user", "店长", "--password-file", FirstUserFile()}).exitCode, 0);
+    const QString newPassword = m_files.filePath("new");
+    WriteFile(newPassword, "新密码\n");
+
+    const ToolResult unknown = Run({"passwd", "nobody", "--password-file", newPassword});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("There is no user \"nobody\"")) << unknown.err.toStdString();
+    EXPECT_TRUE(VerifyPassword("店长密码", ReadTableRows(m_server).value("admin").value(0).value(1)));
+
+    const ToolResult changed =
+        RunTool({"passwd", "店长"}, "新密码\n新密码\n", std::nullopt, m_db->ConnectionText());
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    const TableRows rows = ReadTableRows(m_server);
+    ASSERT_EQ(rows.value("admin").size(), 1);
+    EXPECT_EQ(rows["admin"][0][0], "店长");
+    EXPECT_TRUE(VerifyPassword("新密码", rows["admin"][0][1]));
+}
+
 // The five tables with the delivered rows: no mirror folder, the first receptionist and package,
 // the first user with the password given; a second create changes nothing.
 TEST_F(ServerCommandsTest, CreateMakesTheTablesWithTheDeliveredRowsOnce) {

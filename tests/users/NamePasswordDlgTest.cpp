@@ -212,4 +212,50 @@ TEST_F(NamePasswordDlgTest, EscCancels) {
     EXPECT_EQ(result, QDialog::Rejected);
 }
 
+// The password change's prompt: the new password typed a second time, masked; the prompt ends
+// only when both agree, and the field that repeats it is emptied for another try.
+TEST_F(NamePasswordDlgTest, ARepeatedPasswordMustAgree) {
+    prompt = std::make_unique<CNamePasswordDlg>("旧密码：", "新密码", "更改用户[admin]的密码", "更改", 2);
+    prompt->m_repeatLabel = "确认新密码：";
+    const struct {
+        const char* name;
+        QString repeat;
+        QStringList messages;
+    } tries[] = {{"differs", "neu2", {"两次输入的密码不一致！"}}, {"empty", "", {kEmpty}}};
+    for (const auto& t : tries) {
+        messages.messages.clear();
+        bool stayedUp = false;
+        Run([&] {
+            auto* repeat = Child<QLineEdit>("m_editRepeat");
+            EXPECT_TRUE(repeat->isVisible());
+            EXPECT_EQ(repeat->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(Child<QLabel>("m_labelRepeat")->text(), "确认新密码：");
+            Type(First(), "old");
+            Type(Second(), "neu");
+            Type(repeat, t.repeat);
+            Execute();
+            stayedUp = prompt->isVisible() && repeat->text().isEmpty();
+        });
+        EXPECT_TRUE(stayedUp) << t.name;
+        EXPECT_EQ(messages.Texts(), t.messages) << t.name;
+    }
+    const int result = Run([&] {
+        Type(First(), "old");
+        Type(Second(), "neu");
+        Type(Child<QLineEdit>("m_editRepeat"), "neu");
+        Execute();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(prompt->m_result1, "old");
+    EXPECT_EQ(prompt->m_result2, "neu");
+}
+
+// Without a repeat label (a new user's prompt) there is no third field.
+TEST_F(NamePasswordDlgTest, NoRepeatFieldUnlessAsked) {
+    Run([&] {
+        EXPECT_FALSE(Child<QLineEdit>("m_editRepeat")->isVisible());
+        EXPECT_FALSE(Child<QLabel>("m_labelRepeat")->isVisible());
+    });
+}
+
 } // namespace

@@ -184,6 +184,23 @@ TEST_F(UserPageTest, AClearPasswordIsChangedToAHashAndTheNewOneLogsIn) {
     EXPECT_EQ(changed, 0);
 }
 
+// A mistyped new password would lock the user out: it is asked for twice, and the prompt stays
+// until both agree.
+TEST_F(UserPageTest, TheNewPasswordIsAskedForTwice) {
+    Open();
+    Select("admin");
+    PromptScript prompts{WithRepeat("secret", "neu", "nue"), WithRepeat("secret", "neu", "neu")};
+    Click("m_buttonChangePassword");
+    EXPECT_EQ(messages.Texts(), (QStringList{"两次输入的密码不一致！", "成功更改一个用户密码！"}));
+    ASSERT_EQ(prompts.seen.size(), 2);
+    EXPECT_EQ(prompts.seen[0].repeatLabel, "确认新密码：");
+    for (const QStringList& stored : {Stored(kAdmin, "密码"), Mirrored(kAdmin, "密码")}) {
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_TRUE(VerifyPassword("neu", stored[0]));
+    }
+    EXPECT_TRUE(LogsIn("admin", "neu"));
+}
+
 // Of two rows with one name, the row whose password matches is the one changed.
 TEST_F(UserPageTest, TheRowWhosePasswordMatchesIsChanged) {
     AddUser("admin", "second");

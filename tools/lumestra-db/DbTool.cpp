@@ -4,12 +4,14 @@
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "db/DatabaseIdentity.h"
+#include "db/DbConnection.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 #include "maintenance/DataFolderLock.h"
 #include "maintenance/DatabaseCreation.h"
 #include "maintenance/FileReplace.h"
 #include "maintenance/MirrorMarker.h"
+#include "users/PasswordHash.h"
 
 #include <sodium.h>
 #include <termios.h>
@@ -176,6 +178,45 @@ int DbTool::Seed(const QString& dataDir, int count, quint64 seed) {
     return kDone;
 }
 
+int DbTool::SetUserPassword(const QString& dataDir, const QString& server, const QString& userName,
+                            const QString& passwordFile) {
+    if (!server.isEmpty()) {
+        const std::unique_ptr<DbConnection> connection = OpenServer(server);
+        return connection ? ReplaceUserPassword(*connection, userName, passwordFile) : kFailed;
+    }
+    if (!DatabasePasswordGiven())
+        return kFailed;
+    const QString path = DatabaseCreation::DatabasePathIn(dataDir);
+    DataFolderLock lock(path);
+    if (!TakeDataFolder(lock))
+        return kFailed;
+    QString error;
+    const std::unique_ptr<DbConnection> connection = OpenDataSource({path, DatabasePassword(), {}}, &error);
+    if (!connection)
+        return Fail("Cannot open " + path + ": " + error);
+    // The change reaches the database alone: the mirror no longer counts as in step.
+    MirrorMarker::Take(path);
+    return ReplaceUserPassword(*connection, userName, passwordFile);
+}
+
+int DbTool::ReplaceUserPassword(DbConnection& connection, const QString& userName,
+                                const QString& passwordFile) {
+    const QString users = "SELECT * FROM admin WHERE 用户名 = ?";
+    const std::unique_ptr<StaticResultSet> rows = connection.Query(users, {userName});
+    if (!rows)
+        return Fail("Cannot read the users: " + connection.LastError());
+    if (rows->RecordCount() == 0)
+        return Fail("There is no user \"" + userName + "\"; nothing was changed.");
+    const std::optional<QString> password = ReadNewUserPassword(passwordFile);
+    if (!password)
+        return kFailed;
+    if (!connection.Execute("UPDATE admin SET 密码 = ? WHERE 用户名 = ?",
+                            {HashPassword(*password), userName}))
+        return Fail("The password was not changed: " + connection.LastError());
+    m_out << "The password of user " << userName << " was changed.\n";
+    return kDone;
+}
+
 std::optional<QString> DbTool::ReadSecret(const QString& file, const QString& prompt) {
     if (file.isEmpty()) {
         m_err << prompt << Qt::flush;
@@ -197,6 +238,22 @@ std::optional<QString> DbTool::ReadNewDatabasePassword(const QString& file) {
         return std::nullopt;
     if (password->isEmpty()) {
         Fail("The new database password must not be empty.");
+        return std::nullopt;
+    }
+    if (file.isEmpty() && ReadSecret({}, "Repeat it: ") != password) {
+        Fail("The two passwords differ; nothing was changed.");
+        return std::nullopt;
+    }
+    return password;
+}
+
+std::optional<QString> DbTool::ReadNewUserPassword(const QString& file) {
+    const std::optional<QString> password = ReadSecret(file, "New password: ");
+    if (!password)
+        return std::nullopt;
+    if (!DatabaseCreation::PasswordFits(*password)) {
+        Fail(
+            "The password must be 1 to 10 bytes long (a Chinese character counts two); nothing was changed.");
         return std::nullopt;
     }
     if (file.isEmpty() && ReadSecret({}, "Repeat it: ") != password) {

@@ -25,6 +25,11 @@ class DbTool {
     int Rekey(const QString& dataDir, const QString& newPasswordFile);
     // Adds `count` sample records made from `seed`.
     int Seed(const QString& dataDir, int count, quint64 seed);
+    // Gives the login user `userName` a new password (from the file, or typed twice), without
+    // the old one: a forgotten password does not lock the studio out. Works on the database of
+    // the data folder, or on the server when `server` names one.
+    int SetUserPassword(const QString& dataDir, const QString& server, const QString& userName,
+                        const QString& passwordFile);
 
     // The same on the PostgreSQL server the connection text names (ServerCommands.cpp).
     // Makes the five tables with the delivered rows in a database that has none of them.
@@ -42,6 +47,9 @@ class DbTool {
     void ShowGeneratedPassword(const QString& userName, const QString& password);
     std::optional<QString> ReadSecret(const QString& file, const QString& prompt);
     std::optional<QString> ReadNewDatabasePassword(const QString& file);
+    std::optional<QString> ReadNewUserPassword(const QString& file);
+    // Writes the new password of every row of the user; the database is open on `connection`.
+    int ReplaceUserPassword(DbConnection& connection, const QString& userName, const QString& passwordFile);
     bool DatabasePasswordGiven();
     // Replaces `mirror` (empty: none) with a copy of the database.
     int ReplaceMirror(const QString& path, const QString& mirror);

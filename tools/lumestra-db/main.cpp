@@ -1,6 +1,6 @@
-// lumestra-db: makes the delivered customer database, changes its password and fills it with
-// sample records; makes the tables on a PostgreSQL server and moves a studio's data between its
-// encrypted file and the server.
+// lumestra-db: makes the delivered customer database, changes its password, sets a user's
+// password and fills it with sample records; makes the tables on a PostgreSQL server and moves a
+// studio's data between its encrypted file and the server.
 
 #include "DbTool.h"
 
@@ -19,7 +19,9 @@
 
 namespace {
 
-const QStringList kCommands = {"create", "rekey", "seed", "import", "export", "grant"};
+const QStringList kCommands = {"create", "rekey", "seed", "passwd", "import", "export", "grant"};
+// The commands that take one more word: a user or login name.
+const QStringList kNamedCommands = {"passwd", "grant"};
 const QStringList kServerCommands = {"import", "export"};
 
 const char* const kDescription =
@@ -27,6 +29,9 @@ const char* const kDescription =
     "  create  make dbo/mydbo.mdb in the data folder\n"
     "  rekey   change the database password\n"
     "  seed    add sample customer records\n"
+    "  passwd USER  set the password of the program's user USER (typed twice, or --password-file);\n"
+    "          the old one is not needed, so a forgotten password can be replaced. With\n"
+    "          LUMESTRA_DB_URL set, on the server database\n"
     "With LUMESTRA_DB_URL naming a PostgreSQL server database (postgresql://HOST/DATABASE; its\n"
     "password belongs in ~/.pgpass, never in the text):\n"
     "  create  make the customer tables with the delivered rows in an empty server database\n"
@@ -43,7 +48,7 @@ const char* const kDescription =
 
 int WrongUse(QTextStream& err, const QString& problem) {
     err << "lumestra-db: " << problem << "\n"
-        << "Usage: lumestra-db [options] create|rekey|seed|import|export|grant LOGIN\n"
+        << "Usage: lumestra-db [options] create|rekey|seed|passwd USER|import|export|grant LOGIN\n"
         << "Try 'lumestra-db --help' for more information.\n";
     return DbTool::kWrongUse;
 }
@@ -76,13 +81,15 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("command", "create, rekey, seed, import, export or grant LOGIN");
+    parser.addPositionalArgument("command",
+                                 "create, rekey, seed, passwd USER, import, export or grant LOGIN");
     const QCommandLineOption dir("dir", "Data folder (default: " + ProgramInfo::DataDir() + ").",
                                  "DATA_FOLDER", ProgramInfo::DataDir());
     const QCommandLineOption user("user", "Name of the first user (create).", "NAME", "admin");
     const QCommandLineOption passwordFile("password-file",
-                                          "File whose first line is the first user's password (create) "
-                                          "or the new database password (rekey).",
+                                          "File whose first line is the first user's password (create), "
+                                          "the new database password (rekey) or the user's new password "
+                                          "(passwd).",
                                           "F");
     const QCommandLineOption count("count", "Number of records to add (seed).", "N", "100");
     const QCommandLineOption seed("seed", "Seed of the sample records (seed).", "S", "1");
@@ -102,7 +109,7 @@ int main(int argc, char* argv[]) {
     if (positional.isEmpty())
         return WrongUse(err, "no command given.");
     const QString command = positional.first();
-    const int words = command == "grant" ? 2 : 1;
+    const int words = kNamedCommands.contains(command) ? 2 : 1;
     if (positional.size() > words || !kCommands.contains(command))
         return WrongUse(err, "unknown command \"" + positional.join(' ') + "\".");
 
@@ -122,6 +129,12 @@ int main(int argc, char* argv[]) {
             return WrongUse(err, command + " needs --file F.");
         const QString path = QFileInfo(parser.value(file)).absoluteFilePath();
         return command == "import" ? tool.Import(server, path) : tool.Export(server, path);
+    }
+    if (command == "passwd") {
+        if (positional.size() != 2)
+            return WrongUse(err, "passwd needs the user's name: lumestra-db passwd USER.");
+        return tool.SetUserPassword(QDir(parser.value(dir)).absolutePath(), server, positional.last(),
+                                    parser.value(passwordFile));
     }
     if (command == "create" && !server.isEmpty())
         return tool.CreateOnServer(server, parser.value(user), parser.value(passwordFile));
