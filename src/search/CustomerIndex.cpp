@@ -270,7 +270,10 @@ SearchResult CustomerIndex::Search(const QString& query, int limit) const {
     const SearchText::Word& lead =
         *std::max_element(words.begin(), words.end(),
                           [](const auto& a, const auto& b) { return a.text.size() < b.text.size(); });
+    // Room for every record at once: a short word finds most of them, and growing the vector
+    // step by step would copy it again and again.
     std::vector<Candidate> found;
+    found.reserve(size_t(m_live));
     std::vector<bool> seen(m_slots.size());
     for (const std::string& form : {lead.text, lead.digits}) {
         if (form.empty())
