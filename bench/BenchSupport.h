@@ -61,8 +61,10 @@ RunWithRatios(int argc, char** argv,
     for (const TimeLimit& limit : limits) {
         std::string slowest;
         for (const std::string& name : limit.names)
-            if (slowest.empty() || reporter.Time(name) > reporter.Time(slowest))
+            if (reporter.Time(name) > 0 && (slowest.empty() || reporter.Time(name) > reporter.Time(slowest)))
                 slowest = name;
+        if (slowest.empty())
+            continue;
         std::printf("LIMIT %s: %.1f ms, cpu %.1f ms (limit %.0f ms: %s; slowest %s)\n", limit.label.c_str(),
                     reporter.Time(slowest) * 1e3, reporter.CpuTime(slowest) * 1e3, limit.milliseconds,
                     reporter.Time(slowest) * 1e3 <= limit.milliseconds ? "met" : "missed", slowest.c_str());

@@ -63,14 +63,20 @@ bool StartsAForm(std::string_view segment, std::string_view form) {
     return false;
 }
 
-// The place of a form found at `hit` of a record's fields: the field ends are counted up to it.
+// The place of a form found at `hit` of a record's fields. The field ends before it are counted
+// byte by byte: fields are short, and most hits lie in the first ones, where a call per end would
+// cost more than the bytes. A form at the start of the field or of one of its forms needs no
+// further look.
 Place PlaceOf(std::string_view fields, size_t hit, std::string_view form) {
     int field = 0;
     size_t segmentStart = 0;
-    while (const void* end = std::memchr(fields.data() + segmentStart, kFieldEnd, hit - segmentStart)) {
-        segmentStart = size_t(static_cast<const char*>(end) - fields.data()) + 1;
-        ++field;
-    }
+    for (size_t i = 0; i < hit; ++i)
+        if (fields[i] == kFieldEnd) {
+            ++field;
+            segmentStart = i + 1;
+        }
+    if (hit == segmentStart || fields[hit - 1] == kFormStart)
+        return {field, true};
     const size_t segmentEnd = fields.find(kFieldEnd, hit);
     return {field, StartsAForm(fields.substr(segmentStart, segmentEnd - segmentStart), form)};
 }
