@@ -65,9 +65,11 @@ RunWithRatios(int argc, char** argv,
                 slowest = name;
         if (slowest.empty())
             continue;
-        std::printf("LIMIT %s: %.1f ms, cpu %.1f ms (limit %.0f ms: %s; slowest %s)\n", limit.label.c_str(),
-                    reporter.Time(slowest) * 1e3, reporter.CpuTime(slowest) * 1e3, limit.milliseconds,
-                    reporter.Time(slowest) * 1e3 <= limit.milliseconds ? "met" : "missed", slowest.c_str());
+        const auto verdict = [&](double seconds) { return seconds * 1e3 <= limit.milliseconds ? "met" : "missed"; };
+        std::printf("LIMIT %s: %.1f ms, cpu %.1f ms (limit %.0f ms: wall %s, cpu %s; slowest %s)\n",
+                    limit.label.c_str(), reporter.Time(slowest) * 1e3, reporter.CpuTime(slowest) * 1e3,
+                    limit.milliseconds, verdict(reporter.Time(slowest)), verdict(reporter.CpuTime(slowest)),
+                    slowest.c_str());
     }
     benchmark::Shutdown();
     return 0;
