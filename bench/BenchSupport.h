@@ -17,8 +17,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-                m_cpuSeconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / unit;
+                m_cpuSeconds[run.benchmark_name()] = run.GetAdjustedCPUTime() / unit;
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -35,9 +36,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> m_cpuSeconds;
 };
 
+// A time the slowest of some benchmarks (their medians over repetitions) may take at most.
+struct TimeLimit {
+    std::string label;
+    std::vector<std::string> names;
+    double milliseconds;
+};
+
 inline int
 RunWithRatios(int argc, char** argv,
-              const std::vector<std::pair<std::string, std::pair<std::string, std::string>>>& ratios) {
+              const std::vector<std::pair<std::string, std::pair<std::string, std::string>>>& ratios,
+              const std::vector<TimeLimit>& limits = {}) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -48,6 +57,19 @@ RunWithRatios(int argc, char** argv,
             std::printf("RATIO %s: %.3f, cpu %.3f  (%s / %s)\n", label.c_str(),
                         reporter.Time(pair.first) / base, reporter.CpuTime(pair.first) / cpuBase,
                         pair.first.c_str(), pair.second.c_str());
+    }
+    for (const TimeLimit& limit : limits) {
+        std::string slowest;
+        for (const std::string& name : limit.names)
+            if (reporter.Time(name) > 0 && (slowest.empty() || reporter.Time(name) > reporter.Time(slowest)))
+                slowest = name;
+        if (slowest.empty())
+            continue;
+        const auto verdict = [&](double seconds) { return seconds * 1e3 <= limit.milliseconds ? "met" : "missed"; };
+        std::printf("LIMIT %s: %.1f ms, cpu %.1f ms (limit %.0f ms: wall %s, cpu %s; slowest %s)\n",
+                    limit.label.c_str(), reporter.Time(slowest) * 1e3, reporter.CpuTime(slowest) * 1e3,
+                    limit.milliseconds, verdict(reporter.Time(slowest)), verdict(reporter.CpuTime(slowest)),
+                    slowest.c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // The program's memory with 100,000 records listed, against the size of the database file. Each
 // run is a fresh process that brings the real main window to where it stands after a login
-// (controls built, mirror refreshed and attached, the first records listed, the window shown),
+// (controls built, mirror refreshed and attached, the first records listed, the window shown, the
+// search index built),
 // then lists every record through the query panel (a search within the results of "最近客户"
 // with no keyword, which finds all rows) and lets the list paint; it then reports its resident
 // set (VmRSS), its peak and its private and file-backed parts. The start picture and the login are left out:
@@ -11,6 +12,7 @@
 #include "db/SqlConnection.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
+#include "search/CustomerSearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +53,10 @@ int Measure(const QString& dir) {
     window.RefreshMirror();
     window.FillList();
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    // The search index, which the login starts building, is part of what the program holds.
+    auto* search = window.findChild<CustomerSearch*>("m_search");
+    search->Rebuild();
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitFor([search] { return search->Ready(); }, 120000))
         return 1;
     const double before = StatusBytes("VmRSS");
     auto* panel = window.findChild<QWidget*>("m_findPanel");

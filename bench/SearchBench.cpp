@@ -4,7 +4,9 @@
 //     reading the same records' texts alone through the same reader;
 //  2. one keystroke's search: the index searched and the record list filled with the best (at
 //     most 1,000) records, against the query panel's way of finding a name: a LIKE over
-//     新郎姓名 through CAccessDb with every field of the rows read.
+//     新郎姓名 through CAccessDb with every field of the rows read;
+//  3. one keystroke in the real main window as the user types it: the key, the search, the list
+//     filled and the whole window painted (grabbed), against the 30 ms a key may take.
 // The box's 150 ms pause after the last key is a fixed delay of the program and is left out.
 // The build's counters give the index's bytes, the bytes of the texts it covers (the fifteen
 // searchable fields, UTF-8 as the database holds them) and their ratio.
@@ -12,15 +14,20 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "ReadFields.h"
+#include "app/MainDlg.h"
 #include "db/AccessDb.h"
 #include "db/RecordReader.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
 #include "search/CustomerIndex.h"
+#include "search/CustomerSearch.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -102,6 +109,43 @@ void Keystroke(benchmark::State& state) {
     state.counters["found"] = result.total;
 }
 
+// The main window as it stands after the login, maximised on a common screen, with the search
+// index built.
+CMainDlg& Window() {
+    static CMainDlg* window = [] {
+        auto* made = new CMainDlg;
+        made->CreateControls();
+        made->RefreshMirror();
+        made->FillList();
+        made->resize(1366, 768);
+        made->show();
+        auto* search = made->findChild<CustomerSearch*>("m_search");
+        search->Rebuild();
+        if (!QTest::qWaitForWindowExposed(made) || !QTest::qWaitFor([search] { return search->Ready(); }, 60000))
+            throw std::runtime_error("the main window did not come up with its index");
+        return made;
+    }();
+    return *window;
+}
+
+// The last key of the word typed into the search box, Enter (which searches without the pause
+// the box waits for after a key), the events the key left, and the window painted.
+void KeystrokeInMainWindow(benchmark::State& state) {
+    const QString query = QString::fromUtf8(kKeystrokes[state.range(0)]);
+    CMainDlg& window = Window();
+    auto* box = window.findChild<QLineEdit*>("m_editSearch");
+    box->setFocus();
+    for (auto _ : state) {
+        box->setText(query.chopped(1));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, query.back());
+        QApplication::sendEvent(box, &key);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+    }
+    state.SetLabel(kKeystrokes[state.range(0)]);
+}
+
 void LikeThroughAccessDb(benchmark::State& state) {
     CAccessDb access;
     access.Open(Database().DbPath(), DatabasePassword());
@@ -118,6 +162,7 @@ void LikeThroughAccessDb(benchmark::State& state) {
 BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BuildTheIndex)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Keystroke)->DenseRange(0, std::size(kKeystrokes) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeInMainWindow)->DenseRange(0, std::size(kKeystrokes) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LikeThroughAccessDb)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -125,12 +170,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Database();
     Index();
+    Window();
     std::vector<char*> args = WithInterleavedRepetitions(argc, argv);
+    std::vector<std::string> keys;
+    for (size_t key = 0; key < std::size(kKeystrokes); ++key)
+        keys.push_back("KeystrokeInMainWindow/" + std::to_string(key) + "_median");
     return RunWithRatios(
         int(args.size()), args.data(),
         {{"index build vs reading the records (target: build at most 2 s)",
           {"BuildTheIndex/min_time:2.000_median", "ReadRecords/min_time:2.000_median"}},
          {"slowest keystroke (\"zhang\", 92,597 found) vs a LIKE over one field through CAccessDb "
           "(target: at most 30 ms)",
-          {"Keystroke/4_median", "LikeThroughAccessDb_median"}}});
+          {"Keystroke/4_median", "LikeThroughAccessDb_median"}}},
+        {{"slowest keystroke in the main window, painting included", keys, 30}});
 }

@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         int(args.size()), args.data(),
         {{"search + read of 16 fields vs psql (target 1.5)",
           {"SearchReadThroughAccessDb_median", "SearchReadPsql_median"}},
-         {"search + read of 16 fields vs lean libpq",
+         {"search + read of 16 fields vs lean libpq on an open connection (target 1.3)",
           {"SearchReadThroughAccessDb_median", "SearchReadLibpq_median"}},
          {"a save vs a plain UPDATE", {"SaveThroughAccessDb_median", "SavePlainUpdate_median"}}});
 }

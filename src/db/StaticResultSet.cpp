@@ -1,7 +1,5 @@
 #include "db/StaticResultSet.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <cstring>
 
@@ -20,8 +18,11 @@ bool StaticResultSet::Load(const QString& statement, const QStringList& params) 
 }
 
 void StaticResultSet::Columns(const QStringList& names) {
-    if (m_reloadRow < 0)
-        m_columns = names;
+    if (m_reloadRow >= 0)
+        return;
+    m_columns = names;
+    m_followingField.assign(size_t(names.size()) + 1, -1);
+    m_lastField = -1;
 }
 
 void StaticResultSet::Row(std::int64_t key, std::int64_t version, std::span<const std::string_view> fields) {
@@ -61,9 +62,7 @@ bool StaticResultSet::FieldText(const QString& name, QString* text) const {
     // Converted into the caller's own string, which keeps its room: reading field after field
     // into one string needs no new heap string per field.
     text->resize(utf8.size());
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QChar* end = decoder.appendToBuffer(text->data(), utf8);
+    const QChar* end = m_decoder.appendToBuffer(text->data(), utf8);
     text->truncate(end - text->constData());
     return true;
 }
@@ -135,15 +134,21 @@ char* StaticResultSet::TextSpace(size_t bytes) {
     return space;
 }
 
+// Fields are read in the same order row after row, so the column read after the last one is
+// remembered and tried first; only a name asked for out of that order is looked for.
 int StaticResultSet::FieldIndex(const QString& name) const {
-    // Fields are mostly read in column order, so the column after the last one read is tried first.
-    if (m_nextField < m_columns.size() && m_columns[m_nextField] == name)
-        return m_nextField++;
+    const int predicted = m_followingField[size_t(m_lastField + 1)];
+    const int c = predicted >= 0 && m_columns[predicted] == name ? predicted : FindField(name);
+    if (c >= 0)
+        m_followingField[size_t(m_lastField + 1)] = c;
+    m_lastField = c;
+    return c;
+}
+
+int StaticResultSet::FindField(const QString& name) const {
     for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].compare(name, Qt::CaseInsensitive) == 0) {
-            m_nextField = c + 1;
+        if (m_columns[c].compare(name, Qt::CaseInsensitive) == 0)
             return c;
-        }
     Fail("Item cannot be found in the collection corresponding to the requested name or ordinal: " + name);
     return -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstdint>
@@ -46,6 +47,7 @@ class StaticResultSet : private RowSink {
 
   private:
     int FieldIndex(const QString& name) const;
+    int FindField(const QString& name) const;
     bool RequireCurrentRow() const;
     bool Reload(std::int64_t rowid, int row);
     // Room for one more row, filled by StoreRow.
@@ -75,6 +77,11 @@ class StaticResultSet : private RowSink {
     int m_pos = 0;
     int m_reloadRow = -1; // the row a reload stores, -1 while a query loads
     bool m_conflict = false;
-    mutable int m_nextField = 0;
+    // The column read after column c is at c + 1 (after none at 0); -1 while not known.
+    mutable std::vector<int> m_followingField = std::vector<int>(1, -1);
+    mutable int m_lastField = -1;
+    // One decoder for every field read; it keeps no state from one text to the next.
+    mutable QStringDecoder m_decoder{QStringDecoder::Utf8,
+                                     QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     mutable QString m_error;
 };

@@ -63,14 +63,35 @@ bool StartsAForm(std::string_view segment, std::string_view form) {
     return false;
 }
 
-// The place of a form found at `hit` of a record's fields: the field ends are counted up to it.
-Place PlaceOf(std::string_view fields, size_t hit, std::string_view form) {
-    int field = 0;
-    size_t segmentStart = 0;
-    while (const void* end = std::memchr(fields.data() + segmentStart, kFieldEnd, hit - segmentStart)) {
-        segmentStart = size_t(static_cast<const char*>(end) - fields.data()) + 1;
-        ++field;
+// How many field ends the bytes hold, counted sixteen at a time: a hit may lie deep in a record.
+int CountFieldEnds(std::string_view bytes) {
+    int count = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Each of sixteen byte counters takes one end per step (a match compares as -1); they are
+    // summed before any can overflow.
+    const __m128i end = _mm_set1_epi8(kFieldEnd);
+    while (i + 16 <= bytes.size()) {
+        __m128i counters = _mm_setzero_si128();
+        for (int step = 0; step < 255 && i + 16 <= bytes.size(); ++step, i += 16)
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i)), end));
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
+#endif
+    for (; i < bytes.size(); ++i)
+        count += bytes[i] == kFieldEnd;
+    return count;
+}
+
+// The place of a form found at `hit` of a record's fields. A form at the start of the field or of
+// one of its forms needs no further look.
+Place PlaceOf(std::string_view fields, size_t hit, std::string_view form) {
+    const int field = CountFieldEnds(fields.substr(0, hit));
+    const void* lastEnd = memrchr(fields.data(), kFieldEnd, hit);
+    const size_t segmentStart = lastEnd ? size_t(static_cast<const char*>(lastEnd) - fields.data()) + 1 : 0;
+    if (hit == segmentStart || fields[hit - 1] == kFormStart)
+        return {field, true};
     const size_t segmentEnd = fields.find(kFieldEnd, hit);
     return {field, StartsAForm(fields.substr(segmentStart, segmentEnd - segmentStart), form)};
 }
@@ -127,7 +148,11 @@ void AppendText(std::string& arena, std::string_view text) {
 }
 
 std::string_view IdOf(std::string_view record) {
-    return record.substr(0, record.find(kFieldEnd));
+    // A few digits: looked at byte by byte.
+    size_t size = 0;
+    while (size < record.size() && record[size] != kFieldEnd)
+        ++size;
+    return record.substr(0, size);
 }
 
 QByteArray Bytes(std::string_view text) {
@@ -149,11 +174,9 @@ struct Candidate {
 };
 
 // The record when it holds every word, scored by where; `lead`'s place may be known already.
-std::optional<Candidate> Evaluate(std::string_view record, int slot,
+std::optional<Candidate> Evaluate(std::string_view id, std::string_view fields, int slot,
                                   const std::vector<SearchText::Word>& words, const SearchText::Word* lead,
                                   std::optional<Place> leadPlace) {
-    const std::string_view id = IdOf(record);
-    const std::string_view fields = record.substr(id.size() + 1);
     Candidate candidate{0, IdNumber(id), slot, 0};
     for (const SearchText::Word& word : words) {
         const std::optional<Place> place = &word == lead && leadPlace ? leadPlace : FindWord(fields, word);
@@ -270,7 +293,10 @@ SearchResult CustomerIndex::Search(const QString& query, int limit) const {
     const SearchText::Word& lead =
         *std::max_element(words.begin(), words.end(),
                           [](const auto& a, const auto& b) { return a.text.size() < b.text.size(); });
+    // Room for every record at once: a short word finds most of them, and growing the vector
+    // step by step would copy it again and again.
     std::vector<Candidate> found;
+    found.reserve(size_t(m_live));
     std::vector<bool> seen(m_slots.size());
     for (const std::string& form : {lead.text, lead.digits}) {
         if (form.empty())
@@ -289,13 +315,14 @@ SearchResult CustomerIndex::Search(const QString& query, int limit) const {
             seen[slot] = true;
             // The first place of a word with one form is its best: the fields stand best first.
             const std::string_view record = Record(int(slot));
-            const size_t fields = m_slots[slot].offset + record.find(kFieldEnd) + 1;
+            const std::string_view id = IdOf(record);
+            const size_t fields = m_slots[slot].offset + id.size() + 1;
             std::optional<Place> leadPlace;
             if (lead.digits.empty() && at >= fields)
                 leadPlace =
                     PlaceOf(std::string_view(m_arena).substr(fields, pos - fields), at - fields, form);
             if (const std::optional<Candidate> candidate =
-                    Evaluate(record, int(slot), words, &lead, leadPlace))
+                    Evaluate(id, record.substr(id.size() + 1), int(slot), words, &lead, leadPlace))
                 found.push_back(*candidate);
         }
     }

@@ -130,6 +130,36 @@ TEST_P(EngineTest, WritesReachTheDataByKey) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// A field is found by its name whatever order the fields are read in from row to row, in any
+// case of its Latin letters, and after a name that is not there.
+TEST_P(EngineTest, FieldsAreFoundByNameInAnyOrder) {
+    for (const QString groom : {"甲", "乙", "丙"})
+        db.AddRecord({"新郎姓名", "vip", "生日"}, {groom, groom + "v", groom + "s"});
+    ASSERT_EQ(Open(), 1);
+    const QList<QStringList> orders = {{"新郎姓名", "vip", "生日"},
+                                       {"生日", "新郎姓名", "VIP"},
+                                       {"Vip", "没有这列", "新郎姓名", "生日"}};
+    for (const QStringList& order : orders) {
+        ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
+        for (const QString groom : {"甲", "乙", "丙"}) {
+            for (const QString& name : order) {
+                QString text;
+                const int found = access.GetFieldText(name, text);
+                if (name == "没有这列") {
+                    EXPECT_EQ(found, 0);
+                    continue;
+                }
+                ASSERT_EQ(found, 1) << name.toStdString();
+                const QString suffix = name.compare("vip", Qt::CaseInsensitive) == 0 ? "v"
+                                       : name == "生日"                          ? "s"
+                                                                                 : "";
+                EXPECT_EQ(text, groom + suffix) << name.toStdString();
+            }
+            access.MoveNext();
+        }
+    }
+}
+
 TEST_P(EngineTest, EngineErrorsAreReportedOnceAndNotDone) {
     AddRecords({"甲"});
     ASSERT_EQ(Open(), 1);
