@@ -1,8 +1,9 @@
 // Background work against the user at 100,000 seeded records, in one run:
 //  1. saves while the search index is built and while an automatic backup is written, each over
 //     and over as the program runs them (a background job, on the same classes), against saves
-//     with nothing running. A save is one record's update on the program's kind of connection,
-//     committed to the file as the record editor's save is; saves come every 20 ms, the pause
+//     with nothing running. A save is one record's update through the program's database layer
+//     with the mirror attached, written to both files as the record editor's save is; saves come
+//     every 20 ms, the pause
 //     outside the measured time. Per run: the median and the slowest save (target: the slowest at
 //     most 50 ms), and how many builds or backups finished meanwhile.
 //  2. the window after the login: the real main window shown with its first records, then the
@@ -13,6 +14,7 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "app/MainDlg.h"
+#include "db/AccessDb.h"
 #include "maintenance/AutoBackup.h"
 #include "search/CustomerSearch.h"
 
@@ -112,9 +114,10 @@ std::unique_ptr<Work> MakeWork(int64_t kind) {
 }
 
 void Saves(benchmark::State& state) {
-    SqlConnection connection;
-    if (!connection.Open(Database().DbPath(), DatabasePassword())) {
-        state.SkipWithError("cannot open the database");
+    CAccessDb access;
+    access.SetMirrorPath(Database().MirrorPath());
+    if (access.Open(Database().DbPath(), DatabasePassword()) != 1 || !access.MirrorAttached()) {
+        state.SkipWithError("cannot open the database with its mirror");
         return;
     }
     const std::unique_ptr<Work> work = MakeWork(state.range(0));
@@ -127,11 +130,9 @@ void Saves(benchmark::State& state) {
         if (work && work->StartWhenIdle())
             ++rounds;
         const auto start = Clock::now();
-        if (!connection.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = ?",
-                                {QString::number(n), QString::number(1 + n * 97 % kRecords)})) {
-            std::fprintf(stderr, "%s\n", qPrintable(connection.LastError()));
+        if (access.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = ?",
+                           {QString::number(n), QString::number(1 + n * 97 % kRecords)}) != 1)
             state.SkipWithError("a save failed");
-        }
         const auto took = Clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         times.push_back(Milliseconds(took));
