@@ -22,12 +22,8 @@ CListFillDlg::CListFillDlg(int mode, CAccessDb* db, CRecordList* list, QWidget* 
 }
 
 CListFillDlg::~CListFillDlg() {
-    if (m_mode != LISTFILL_FILL)
-        return;
-    m_pList->Model()->EndBatch();
-    // The list holds its own copy of the rows now; a second copy in the result set would double
-    // what a long list costs.
-    m_pDb->ReleaseRecordset();
+    if (m_mode == LISTFILL_FILL)
+        m_pList->Model()->EndBatch();
 }
 
 bool CListFillDlg::DoStep(int n) {

@@ -7,8 +7,8 @@ class CRecordList;
 
 // Moves customer records between table 列表 and the record list in short timer ticks: fill
 // copies every row of the connection's open result set into the list (each at the top, so the
-// list shows the result set reversed) and then closes the result set; delete removes the
-// selected rows from the database, main and mirror, and from the list, lowest row first.
+// list shows the result set reversed); delete removes the selected rows from the database, main
+// and mirror, and from the list, lowest row first.
 class CListFillDlg : public CProgressDlg {
     Q_OBJECT
   public:

@@ -60,24 +60,6 @@ TEST_F(ListFillDlgTest, FillShowsTheResultSetReversedInFiveRowSteps) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
-// The list keeps its own copy of every row, so the result set it was filled from is let go
-// rather than holding a second copy of the same texts while the rows are listed.
-TEST_F(ListFillDlgTest, AFinishedFillLetsTheResultSetGo) {
-    AddRecords(12);
-    ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
-    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 ORDER BY 编号"), 1);
-    ASSERT_GT(access.RecordsetMemoryBytes(), 0u);
-    Run(CListFillDlg::LISTFILL_FILL);
-    EXPECT_EQ(list.GetItemCount(), 12);
-    EXPECT_EQ(access.RecordsetOpen(), 0);
-    EXPECT_EQ(access.RecordsetMemoryBytes(), 0u);
-    // The connection stays open for the editor's next query.
-    EXPECT_EQ(access.DbOpen(), 1);
-    ASSERT_EQ(access.OpenRecordset("SELECT * FROM 列表 WHERE 编号 = ?", {"3"}), 1);
-    EXPECT_EQ(access.GetRecordCount(), 1);
-    EXPECT_TRUE(messages.messages.isEmpty());
-}
-
 TEST_F(ListFillDlgTest, AnEmptyResultSetLeavesTheListEmpty) {
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
     ASSERT_EQ(access.OpenRecordset("SELECT TOP 100 * FROM 列表 ORDER BY 编号"), 1);
