@@ -5,6 +5,7 @@
 #include "db/CustomerTable.h"
 #include "db/RawKeyCache.h"
 #include "db/ServerChoice.h"
+#include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 
 #include <QDir>
@@ -121,6 +122,11 @@ int CAccessDb::CloseRecordset() {
     m_rows.reset();
     m_recordsetOpen = 0;
     return 1;
+}
+
+void CAccessDb::ReleaseRecordset() {
+    CloseRecordset();
+    GiveBackFreedMemory();
 }
 
 int CAccessDb::Execute(const QString& statement, const QStringList& params) {

@@ -223,3 +223,7 @@ bool SqlConnection::ProbeWrite() {
 void KeepFreedPageCacheMemory() {
     mallopt(M_TRIM_THRESHOLD, 2 * SqlConnection::kPageCacheKib * 1024);
 }
+
+void GiveBackFreedMemory() {
+    malloc_trim(0);
+}

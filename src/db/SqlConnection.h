@@ -56,3 +56,5 @@ class SqlConnection : public DbConnection {
 // instead of faulting in fresh pages, one per page read (measured: a cold search over 100,000
 // records costs half again as much without it). Called once at start.
 void KeepFreedPageCacheMemory();
+// Hands the freed memory the allocator keeps (see KeepFreedPageCacheMemory) back to the system.
+void GiveBackFreedMemory();

@@ -219,6 +219,9 @@ void CFindPanel::ShowResults() {
     }
     CListFillDlg fill(CListFillDlg::LISTFILL_FILL, m_pDb, m_pList, this, m_fillStartDelay);
     fill.DoModal();
+    // The list holds its own copy of the rows now; a second copy in the result set would double
+    // what a long list of results costs.
+    m_pDb->ReleaseRecordset();
 }
 
 QString CFindPanel::MakeTodayPattern() const {

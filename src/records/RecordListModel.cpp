@@ -4,8 +4,10 @@
 #include <QColor>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -15,6 +17,10 @@ const char* const kCaptions[RecordListModel::kColumns] = {
 
 // The background of a cell in which a search found its words.
 const QColor kMarkColour(255, 230, 140);
+
+// UTF-16 units before the texts of a row: one per column, two in a wide row.
+constexpr std::uint32_t kNarrowHeader = RecordListModel::kColumns;
+constexpr std::uint32_t kWideHeader = 2 * RecordListModel::kColumns;
 
 } // namespace
 
@@ -52,9 +58,8 @@ QString RecordListModel::Text(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
         return {};
     const Row& r = m_rows[size_t(row)];
-    const std::uint32_t start = column == 0 ? 0 : r.end[size_t(column - 1)];
-    return QString(reinterpret_cast<const QChar*>(r.text.get() + start),
-                   qsizetype(r.end[size_t(column)] - start));
+    const std::uint32_t start = End(r, column - 1);
+    return QString(reinterpret_cast<const QChar*>(Texts(r) + start), qsizetype(End(r, column) - start));
 }
 
 void RecordListModel::SetText(int row, int column, const QString& text) {
@@ -144,25 +149,47 @@ void RecordListModel::EndBatch() {
 }
 
 size_t RecordListModel::MemoryBytes() const {
-    // Each text block also carries the allocator's own bookkeeping, about 16 bytes.
+    // Each block also carries the allocator's own bookkeeping, about 16 bytes.
     size_t bytes = m_rows.size() * (sizeof(Row) + 16);
     for (const Row& r : m_rows)
-        bytes += r.end.back() * sizeof(char16_t);
+        bytes += size_t(Texts(r) - r.block.get() + End(r, kColumns - 1)) * sizeof(char16_t);
     return bytes;
 }
 
+std::uint32_t RecordListModel::End(const Row& row, int column) {
+    if (column < 0)
+        return 0;
+    if (!row.wide)
+        return row.block[size_t(column)];
+    std::uint32_t end = 0;
+    std::memcpy(&end, row.block.get() + 2 * column, sizeof(end));
+    return end;
+}
+
+const char16_t* RecordListModel::Texts(const Row& row) {
+    return row.block.get() + (row.wide ? kWideHeader : kNarrowHeader);
+}
+
 RecordListModel::Row RecordListModel::MakeRow(const QStringList& texts, quint16 marks) {
-    Row row;
-    row.marks = marks;
+    std::array<std::uint32_t, kColumns> ends{};
     std::uint32_t length = 0;
     for (int c = 0; c < kColumns; ++c) {
         length += std::uint32_t(texts.value(c).size());
-        row.end[size_t(c)] = length;
+        ends[size_t(c)] = length;
     }
-    row.text = std::make_unique_for_overwrite<char16_t[]>(length);
-    for (int c = 0; c < kColumns && c < texts.size(); ++c) {
-        const std::uint32_t start = c == 0 ? 0 : row.end[size_t(c - 1)];
-        std::memcpy(row.text.get() + start, texts[c].utf16(), texts[c].size() * sizeof(char16_t));
+    Row row;
+    row.marks = marks;
+    row.wide = length > std::numeric_limits<char16_t>::max();
+    const std::uint32_t header = row.wide ? kWideHeader : kNarrowHeader;
+    row.block = std::make_unique_for_overwrite<char16_t[]>(header + length);
+    for (int c = 0; c < kColumns; ++c) {
+        if (row.wide)
+            std::memcpy(row.block.get() + 2 * c, &ends[size_t(c)], sizeof(std::uint32_t));
+        else
+            row.block[size_t(c)] = char16_t(ends[size_t(c)]);
     }
+    for (int c = 0; c < kColumns && c < texts.size(); ++c)
+        std::memcpy(row.block.get() + header + End(row, c - 1), texts[c].utf16(),
+                    size_t(texts[c].size()) * sizeof(char16_t));
     return row;
 }

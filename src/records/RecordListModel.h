@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -46,12 +45,18 @@ class RecordListModel : public QAbstractTableModel {
     size_t MemoryBytes() const;
 
   private:
+    // The block starts with the end of each column's text, counted in UTF-16 units from the
+    // first text: one unit each where the row's texts fit (all but the rarest rows), two each
+    // in a wide row. So a row costs 16 bytes beside its block.
     struct Row {
-        std::unique_ptr<char16_t[]> text;
-        std::array<std::uint32_t, kColumns> end{};
+        std::unique_ptr<char16_t[]> block;
         quint16 marks = 0;
+        bool wide = false;
     };
     static Row MakeRow(const QStringList& texts, quint16 marks = 0);
+    // Where column `column`'s text ends (column -1: where the first begins).
+    static std::uint32_t End(const Row& row, int column);
+    static const char16_t* Texts(const Row& row);
 
     std::deque<Row> m_rows;
     int m_batchDepth = 0;

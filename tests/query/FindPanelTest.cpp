@@ -142,6 +142,22 @@ TEST_F(FindPanelTest, WithinTheRecentCustomersSearchesTheWholeTable) {
     EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), QStringList{"郎1"});
 }
 
+// The list keeps its own copy of every row found, so the result set it was filled from is let go
+// rather than holding a second copy of the same texts while the results are listed.
+TEST_F(FindPanelTest, ListedResultsLetTheResultSetGo) {
+    Add({{"甲", "天河区", "2004-1-1"}, {"乙", "越秀区", "2004-1-1"}});
+    Start();
+    Click("m_buttonRecent");
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(access.RecordsetOpen(), 0);
+    EXPECT_EQ(access.RecordsetMemoryBytes(), 0u);
+    EXPECT_EQ(access.DbOpen(), 1);
+    SetWithin(true);
+    Query("家庭地址", "越秀");
+    EXPECT_EQ(ListColumn(CustomerTable::COL_GROOM), QStringList{"乙"});
+    EXPECT_EQ(access.RecordsetOpen(), 0);
+}
+
 TEST_F(FindPanelTest, TickingSwitchesThePickersAndTheMainWindowCanResetThePanel) {
     Add({{"甲", "-", "2005-6-1"}});
     Start();

@@ -56,4 +56,27 @@ TEST(RecordListModel, KeepsTheModelRulesThroughEveryChange) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A row's texts may add up to more than 16-bit offsets reach (a pasted letter in 套系内容):
+// every column still reads back whole, also after the row changes and moves.
+TEST(RecordListModel, KeepsLongRowsWhole) {
+    for (const int length : {65535 - 4, 65535 - 3, 70000}) {
+        SCOPED_TRACE(length);
+        QStringList texts(RecordListModel::kColumns, QString());
+        texts[0] = "张";
+        texts[10] = QString(length, QChar(u'内'));
+        texts[RecordListModel::kColumns - 1] = "end";
+        RecordListModel model;
+        model.InsertTop(texts);
+        model.InsertTop(Row("王"));
+        for (int c = 0; c < RecordListModel::kColumns; ++c)
+            EXPECT_EQ(model.Text(1, c), texts[c]) << c;
+        model.SetText(1, 11, "42");
+        model.ExchangeRows(0, 1);
+        texts[11] = "42";
+        for (int c = 0; c < RecordListModel::kColumns; ++c)
+            EXPECT_EQ(model.Text(0, c), texts[c]) << c;
+        EXPECT_EQ(model.Text(1, RecordListModel::kColumns - 1), "王-end");
+    }
+}
+
 } // namespace
