@@ -18,7 +18,6 @@
 #include "db/ServerSchema.h"
 #include "query/QueryStatement.h"
 #include "support/PgTestServer.h"
-#include "support/ScopedEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,10 +27,7 @@
 
 #include <libpq-fe.h>
 
-#include <optional>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace {
 
@@ -39,19 +35,10 @@ const int kRecords = 100000;
 const QString kKeyword = "天河区";
 const QString kIdQuery = "SELECT * FROM 列表 WHERE 编号 = ?";
 
-// Run as root, the server runs as a user of its own, which cannot reach a private TMPDIR (a
-// folder only root may enter): its folder is then made in the system's temporary folder.
-PgTestServer* StartServer() {
-    if (geteuid() != 0)
-        return PgTestServer::Instance();
-    const ScopedEnvironment systemTemp("TMPDIR", std::nullopt);
-    return PgTestServer::Instance();
-}
-
 // The server's database with the program's tables and the seeded records, made once.
 const PgTestDatabase& Database() {
     static const std::unique_ptr<PgTestDatabase> db = [] {
-        PgTestServer* server = StartServer();
+        PgTestServer* server = PgTestServer::Instance();
         if (!server)
             throw std::runtime_error(PgTestServer::UnavailableReason().toStdString());
         auto made = server->NewDatabase();
