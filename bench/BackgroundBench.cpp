@@ -15,7 +15,7 @@
 #include "BenchSupport.h"
 #include "app/MainDlg.h"
 #include "db/AccessDb.h"
-#include "maintenance/AutoBackup.h"
+#include "autobackup/AutoBackup.h"
 #include "search/CustomerSearch.h"
 
 #include <QApplication>

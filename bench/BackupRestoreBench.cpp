@@ -5,8 +5,8 @@
 // left out: it is the mirror refresh's cost.
 #include "BenchSupport.h"
 #include "LargeDatabase.h"
-#include "common/FileChoice.h"
-#include "common/MessageService.h"
+#include "common/widgets/FileChoice.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "maintenance/BackupRestore.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "DbTool.h"
-#include "common/ProgramInfo.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 #include "db/Sqlite.h"
-#include "maintenance/DatabaseCreation.h"
+#include "filesafety/DatabaseCreation.h"
 
 #include <QFile>
 #include <QTemporaryDir>

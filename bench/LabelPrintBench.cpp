@@ -7,7 +7,7 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "Seeder.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "print/AddressLabels.h"

@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/Looks.h"
-#include "common/StudioIdentity.h"
+#include "common/core/StudioIdentity.h"
 
 #include <QGridLayout>
 #include <QLabel>

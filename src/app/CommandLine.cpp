@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "common/ProgramInfo.h"
+#include "common/core/ProgramInfo.h"
 #include "db/ServerChoice.h"
 
 #include <QCommandLineParser>

@@ -1,11 +1,11 @@
 #include "app/FirstStart.h"
 
 #include "app/FirstStartDlg.h"
-#include "common/MessageService.h"
-#include "common/NewFolders.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/NewFolders.h"
+#include "common/core/ProgramInfo.h"
 #include "db/ServerChoice.h"
-#include "maintenance/DatabaseCreation.h"
+#include "filesafety/DatabaseCreation.h"
 
 #include <QDir>
 #include <QFileInfo>

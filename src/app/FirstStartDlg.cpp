@@ -1,10 +1,10 @@
 #include "app/FirstStartDlg.h"
 
-#include "common/LimitedTextValidator.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/widgets/LimitedTextValidator.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/ServerChoice.h"
-#include "maintenance/DatabaseCreation.h"
+#include "filesafety/DatabaseCreation.h"
 #include "users/ServerDlg.h"
 
 #include <QDir>

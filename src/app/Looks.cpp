@@ -1,8 +1,8 @@
 #include "app/Looks.h"
 
 #include "app/LookPalette.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 
 #include <QApplication>
 #include <QFile>

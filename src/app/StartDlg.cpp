@@ -1,7 +1,7 @@
 #include "app/StartDlg.h"
 
-#include "common/StudioIdentity.h"
-#include "common/WindowPlacement.h"
+#include "common/core/StudioIdentity.h"
+#include "common/widgets/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>

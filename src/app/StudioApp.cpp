@@ -4,10 +4,10 @@
 #include "app/Looks.h"
 #include "app/MainDlg.h"
 #include "app/SingleInstance.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "maintenance/MirrorMarker.h"
+#include "filesafety/MirrorMarker.h"
 
 #include <QDir>
 

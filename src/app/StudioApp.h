@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/DataFolderLock.h"
+#include "filesafety/DataFolderLock.h"
 
 #include <memory>
 

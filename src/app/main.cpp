@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/QtTranslations.h"
 #include "app/StudioApp.h"
-#include "common/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 

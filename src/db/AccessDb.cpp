@@ -1,7 +1,7 @@
 #include "db/AccessDb.h"
 
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/CustomerTable.h"
 #include "db/RawKeyCache.h"
 #include "db/ServerChoice.h"

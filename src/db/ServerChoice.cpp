@@ -1,6 +1,6 @@
 #include "db/ServerChoice.h"
 
-#include "common/ProgramInfo.h"
+#include "common/core/ProgramInfo.h"
 #include "db/PgPassFile.h"
 
 #include <QCoreApplication>

@@ -1,18 +1,18 @@
 #include "maintenance/BackupRestore.h"
 
-#include "common/FileChoice.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/widgets/FileChoice.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/DatabaseCheck.h"
 #include "db/DatabaseIdentity.h"
-#include "maintenance/AutoBackupSettings.h"
+#include "autobackup/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
-#include "maintenance/Leftovers.h"
+#include "filesafety/Leftovers.h"
 #include "maintenance/MirrorRefresh.h"
 #include "maintenance/RestoreTexts.h"
-#include "maintenance/ServerData.h"
-#include "maintenance/WriteProblem.h"
+#include "filesafety/ServerData.h"
+#include "filesafety/WriteProblem.h"
 
 #include <QDir>
 #include <QFile>

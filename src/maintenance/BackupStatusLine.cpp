@@ -1,6 +1,6 @@
 #include "maintenance/BackupStatusLine.h"
 
-#include "maintenance/AutoBackup.h"
+#include "autobackup/AutoBackup.h"
 
 CBackupStatusLine::CBackupStatusLine(const AutoBackup& backups, QWidget* parent)
     : QLabel(parent), m_backups(backups) {

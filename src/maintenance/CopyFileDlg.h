@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ProgressDlg.h"
-#include "maintenance/FileReplace.h"
+#include "common/widgets/ProgressDlg.h"
+#include "filesafety/FileReplace.h"
 
 #include <QByteArray>
 

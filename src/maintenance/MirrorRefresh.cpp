@@ -1,14 +1,14 @@
 #include "maintenance/MirrorRefresh.h"
 
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "db/DatabaseCheck.h"
 #include "db/DatabaseIdentity.h"
 #include "maintenance/CopyFileDlg.h"
-#include "maintenance/Leftovers.h"
-#include "maintenance/MirrorMove.h"
+#include "filesafety/Leftovers.h"
+#include "filesafety/MirrorMove.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "query/FindPanel.h"
 
-#include "common/MessageService.h"
-#include "common/PanelKeys.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/widgets/PanelKeys.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "query/DatePicker.h"
 #include "query/QueryStatement.h"

@@ -1,6 +1,6 @@
 #include "query/QueryStatement.h"
 
-#include "common/LimitedTextValidator.h"
+#include "common/widgets/LimitedTextValidator.h"
 
 #include <algorithm>
 

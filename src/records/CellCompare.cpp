@@ -1,6 +1,6 @@
 #include "records/CellCompare.h"
 
-#include "common/TextCodec.h"
+#include "common/core/TextCodec.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "records/RecordListSync.h"
 
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "records/RecordList.h"

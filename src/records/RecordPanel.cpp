@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/LimitedTextValidator.h"
-#include "common/MessageService.h"
-#include "common/PanelKeys.h"
-#include "common/ProgramInfo.h"
+#include "common/widgets/LimitedTextValidator.h"
+#include "common/core/MessageService.h"
+#include "common/widgets/PanelKeys.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "records/ChoiceCombo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DialogUnits.h"
+#include "common/widgets/DialogUnits.h"
 #include "records/RecordMerge.h"
 #include "records/StoredForms.h"
 #include "records/UnsavedChange.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ProgressDlg.h"
+#include "common/widgets/ProgressDlg.h"
 
 #include <vector>
 

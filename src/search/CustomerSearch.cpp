@@ -1,6 +1,6 @@
 #include "search/CustomerSearch.h"
 
-#include "common/BackgroundJobs.h"
+#include "common/core/BackgroundJobs.h"
 #include "db/AccessDb.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "settings/NameListPage.h"
 
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "users/NameListBox.h"
 #include "users/NamePasswordDlg.h"

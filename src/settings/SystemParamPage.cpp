@@ -1,17 +1,17 @@
 #include "settings/SystemParamPage.h"
 
-#include "common/FileChoice.h"
-#include "common/LimitedTextValidator.h"
-#include "common/MessageService.h"
-#include "common/NewFolders.h"
-#include "common/ProgramInfo.h"
+#include "common/widgets/FileChoice.h"
+#include "common/widgets/LimitedTextValidator.h"
+#include "common/core/MessageService.h"
+#include "common/core/NewFolders.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "db/DatabaseIdentity.h"
-#include "maintenance/AutoBackupSettings.h"
+#include "autobackup/AutoBackupSettings.h"
 #include "maintenance/CopyFileDlg.h"
-#include "maintenance/MirrorMove.h"
-#include "maintenance/WriteProblem.h"
+#include "filesafety/MirrorMove.h"
+#include "filesafety/WriteProblem.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "users/DateTimeSettings.h"
 
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 
 #include <QProcess>
 #include <QStandardPaths>

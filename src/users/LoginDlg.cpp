@@ -1,8 +1,8 @@
 #include "users/LoginDlg.h"
 
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 #include "users/ServerDlg.h"
 
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "users/NamePasswordDlg.h"
 
-#include "common/LimitedTextValidator.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
-#include "common/TextCodec.h"
+#include "common/widgets/LimitedTextValidator.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
+#include "common/core/TextCodec.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "users/ServerDlg.h"
 
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/PgPassFile.h"
 #include "db/ServerChoice.h"
 

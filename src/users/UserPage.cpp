@@ -1,11 +1,11 @@
 #include "users/UserPage.h"
 
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "users/NameListBox.h"
 #include "users/NamePasswordDlg.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 
 #include <QPushButton>
 

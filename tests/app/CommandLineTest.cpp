@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "common/ProgramInfo.h"
+#include "common/core/ProgramInfo.h"
 
 #include <gtest/gtest.h>
 

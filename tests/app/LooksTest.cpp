@@ -1,7 +1,7 @@
 #include "app/Looks.h"
 
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestPrinters.h"
 

@@ -1,5 +1,5 @@
 #include "app/MainDlg.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/CustomerTable.h"
 #include "print/PrintedPdf.h"
 #include "print/PrinterChoice.h"

@@ -1,6 +1,6 @@
 #include "app/MainDlg.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"

@@ -1,6 +1,6 @@
 #include "app/MainDlg.h"
 #include "app/MainLayout.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
 #include "records/RecordPanel.h"

@@ -2,7 +2,7 @@
 
 #include "app/MainDlg.h"
 #include "app/OtherDesksFollower.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/CustomerTable.h"
 #include "records/ConflictDlg.h"
 #include "records/RecordList.h"

@@ -2,7 +2,7 @@
 // server's, and it makes no file of its own.
 #include "app/FirstStart.h"
 #include "app/MainDlg.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/CustomerTable.h"
 #include "records/RecordList.h"
 #include "support/EngineDatabase.h"

@@ -1,5 +1,5 @@
 #include "app/MainDlg.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "query/FindPanel.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"

@@ -1,4 +1,4 @@
-#include "common/BackgroundJobs.h"
+#include "common/core/BackgroundJobs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "common/ProgramInfo.h"
-#include "common/NewFolders.h"
+#include "common/core/ProgramInfo.h"
+#include "common/core/NewFolders.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>

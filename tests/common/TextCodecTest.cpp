@@ -1,4 +1,4 @@
-#include "common/TextCodec.h"
+#include "common/core/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/MessageBoxes.h"
+#include "common/widgets/MessageBoxes.h"
 #include "support/ModalHelper.h"
 
 #include <gtest/gtest.h>

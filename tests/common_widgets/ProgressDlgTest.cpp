@@ -1,4 +1,4 @@
-#include "common/ProgressDlg.h"
+#include "common/widgets/ProgressDlg.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>

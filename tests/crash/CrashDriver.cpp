@@ -13,12 +13,12 @@
 //   move A B                    mirror moved into the folders A and B by turns
 
 #include "app/MainDlg.h"
-#include "common/FileChoice.h"
-#include "common/MessageService.h"
+#include "common/widgets/FileChoice.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
-#include "maintenance/AutoBackupJob.h"
-#include "maintenance/MirrorMarker.h"
+#include "autobackup/AutoBackupJob.h"
+#include "filesafety/MirrorMarker.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"

@@ -1,6 +1,6 @@
 // The connection layer's behaviour on both engines: the encrypted file of a single desk and the
 // server that several desks share.
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "support/EngineDatabase.h"
 #include "support/PgTestServer.h"

@@ -1,4 +1,4 @@
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "support/TestDatabase.h"

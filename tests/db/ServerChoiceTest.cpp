@@ -1,6 +1,6 @@
 #include "db/ServerChoice.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/PgPassFile.h"
 #include "support/Files.h"

@@ -1,5 +1,5 @@
 #include "db/StoredDate.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "support/TestDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "maintenance/BackupRotation.h"
+#include "autobackup/BackupRotation.h"
 
 #include <gtest/gtest.h>
 

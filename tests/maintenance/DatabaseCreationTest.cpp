@@ -1,4 +1,4 @@
-#include "maintenance/DatabaseCreation.h"
+#include "filesafety/DatabaseCreation.h"
 
 #include "db/AccessDb.h"
 #include "db/DatabaseCheck.h"
@@ -7,7 +7,7 @@
 #include "db/StaticResultSet.h"
 #include "support/Files.h"
 #include "support/SmallFileSystem.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "maintenance/MirrorMarker.h"
+#include "filesafety/MirrorMarker.h"
 #include "db/AccessDb.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"

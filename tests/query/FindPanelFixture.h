@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "query/FindPanel.h"
 #include "records/RecordList.h"

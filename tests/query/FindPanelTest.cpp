@@ -1,6 +1,6 @@
 #include "FindPanelFixture.h"
 
-#include "common/ProgramInfo.h"
+#include "common/core/ProgramInfo.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

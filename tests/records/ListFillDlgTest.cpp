@@ -1,5 +1,5 @@
 #include "records/ListFillDlg.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "records/RecordList.h"
 #include "support/TestDatabase.h"

@@ -4,8 +4,8 @@
 // main window), on a real encrypted database with its mirror attached, and the helpers its
 // tests share.
 
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "records/ListFillDlg.h"

@@ -1,6 +1,6 @@
 // The record editor on a server that goes away in the middle of the work.
 #include "RecordPanelFixture.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"

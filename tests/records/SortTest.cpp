@@ -1,5 +1,5 @@
 #include "Seeder.h"
-#include "common/TextCodec.h"
+#include "common/core/TextCodec.h"
 #include "db/CustomerTable.h"
 #include "records/CellCompare.h"
 #include "records/RecordList.h"

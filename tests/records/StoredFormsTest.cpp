@@ -1,5 +1,5 @@
 #include "records/StoredForms.h"
-#include "common/LimitedTextValidator.h"
+#include "common/widgets/LimitedTextValidator.h"
 #include "db/CustomerTable.h"
 #include "support/TestPrinters.h"
 

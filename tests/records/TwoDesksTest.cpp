@@ -2,8 +2,8 @@
 // the same records meanwhile.
 
 #include "RecordPanelFixture.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "records/ConflictDlg.h"

@@ -1,5 +1,5 @@
 #include "search/CustomerSearch.h"
-#include "common/BackgroundJobs.h"
+#include "common/core/BackgroundJobs.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

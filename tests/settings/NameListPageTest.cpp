@@ -1,5 +1,5 @@
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "settings/PackagePage.h"
 #include "settings/ReceptionistPage.h"

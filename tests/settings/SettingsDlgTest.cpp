@@ -1,5 +1,5 @@
 #include "settings/SettingsDlg.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "support/PromptScript.h"
 #include "support/TestDatabase.h"

@@ -2,8 +2,8 @@
 // page offers no mirror folder and copies no mirror.
 
 #include "SystemParamPageFixture.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "settings/SystemParamPage.h"
 #include "support/ServerDesks.h"

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
 #include "StoredHashes.h"
-#include "common/ProgramInfo.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/DatabaseIdentity.h"
 #include "db/Schema.h"

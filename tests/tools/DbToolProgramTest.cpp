@@ -7,7 +7,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/SmallFileSystem.h"
 #include "tools/ToolProcess.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 
 #include <gtest/gtest.h>
 

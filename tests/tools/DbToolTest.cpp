@@ -1,15 +1,15 @@
 #include "DbTool.h"
 #include "Seeder.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
-#include "maintenance/DatabaseCreation.h"
-#include "maintenance/MirrorMarker.h"
+#include "filesafety/DatabaseCreation.h"
+#include "filesafety/MirrorMarker.h"
 #include "support/Files.h"
 #include "support/PasswordSetting.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 
 #include <gtest/gtest.h>
 

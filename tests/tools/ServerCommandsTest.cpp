@@ -11,7 +11,7 @@
 #include "support/TableRows.h"
 #include "support/TestDatabase.h"
 #include "tools/ToolProcess.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "users/DateTimeSettings.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>

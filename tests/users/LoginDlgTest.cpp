@@ -1,12 +1,12 @@
 #include "users/LoginDlg.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "support/LoginWindow.h"
 #include "support/StoredHashes.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 
 #include "support/Typing.h"
 

@@ -1,6 +1,6 @@
 #include "users/NamePasswordDlg.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
 

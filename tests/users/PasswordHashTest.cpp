@@ -1,4 +1,4 @@
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 #include "support/StoredHashes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "users/ServerDlg.h"
-#include "common/MessageService.h"
+#include "common/core/MessageService.h"
 #include "db/ServerChoice.h"
 #include "db/ServerSchema.h"
 #include "support/Files.h"

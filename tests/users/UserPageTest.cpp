@@ -1,6 +1,6 @@
 #include "users/UserPage.h"
-#include "common/MessageService.h"
-#include "common/ProgramInfo.h"
+#include "common/core/MessageService.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "support/ListPageTest.h"
 #include "support/PromptScript.h"
@@ -8,7 +8,7 @@
 #include "support/TestPrinters.h"
 #include "users/LoginDlg.h"
 #include "users/NameListBox.h"
-#include "users/PasswordHash.h"
+#include "passwords/PasswordHash.h"
 
 #include <gtest/gtest.h>
 

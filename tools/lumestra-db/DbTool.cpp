@@ -7,11 +7,11 @@
 #include "db/DbConnection.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
-#include "maintenance/DataFolderLock.h"
-#include "maintenance/DatabaseCreation.h"
-#include "maintenance/FileReplace.h"
-#include "maintenance/MirrorMarker.h"
-#include "users/PasswordHash.h"
+#include "filesafety/DataFolderLock.h"
+#include "filesafety/DatabaseCreation.h"
+#include "filesafety/FileReplace.h"
+#include "filesafety/MirrorMarker.h"
+#include "passwords/PasswordHash.h"
 
 #include <sodium.h>
 #include <termios.h>

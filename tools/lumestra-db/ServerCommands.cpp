@@ -6,8 +6,8 @@
 #include "db/DbConnection.h"
 #include "db/ServerSchema.h"
 #include "db/StaticResultSet.h"
-#include "maintenance/DataFolderLock.h"
-#include "maintenance/ServerData.h"
+#include "filesafety/DataFolderLock.h"
+#include "filesafety/ServerData.h"
 
 #include <QFileInfo>
 

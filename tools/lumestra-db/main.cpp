@@ -4,7 +4,7 @@
 
 #include "DbTool.h"
 
-#include "common/ProgramInfo.h"
+#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 
 #include <QCommandLineParser>

@@ -1,0 +1,96 @@
+#include "filesafety/ServerData.h"
+
+#include "db/CustomerTable.h"
+#include "db/DbConnection.h"
+#include "db/Schema.h"
+#include "db/ServerSchema.h"
+#include "filesafety/FileReplace.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace ServerData {
+
+namespace {
+
+class NameList : public RowSink {
+  public:
+    void Columns(const QStringList&) override {}
+    void Row(std::int64_t, std::int64_t, std::span<const std::string_view> fields) override {
+        names.append(QString::fromUtf8(fields[0].data(), qsizetype(fields[0].size())));
+    }
+    QStringList names;
+};
+
+DataTransfer::Outcome Failed(const QString& error) {
+    return {false, error, 0};
+}
+
+} // namespace
+
+std::optional<QStringList> TablesThere(DbConnection& server, QString* error) {
+    NameList tables;
+    if (!server.Select(
+            "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()", {},
+            tables)) {
+        *error = server.LastError();
+        return std::nullopt;
+    }
+    QStringList there;
+    for (const QString& table : DataFiles::kTables)
+        if (tables.names.contains(table))
+            there.append(table);
+    return there;
+}
+
+DatabaseCreation::Outcome Create(DbConnection& server, const QString& userName, const QString& password) {
+    using DatabaseCreation::Result;
+    if (!DatabaseCreation::PasswordFits(password))
+        return {Result::BadPassword, {}};
+    QString error;
+    const std::optional<QStringList> there = TablesThere(server, &error);
+    if (!there)
+        return {Result::Failed, error};
+    if (!there->isEmpty())
+        return {Result::AlreadyThere, {}};
+    // No mirror: the server keeps the data.
+    if (server.ExecuteNative("BEGIN") && server.ExecuteNative(ServerSchema::CreateScript() + ServerSchema::DesksRoleScript()) &&
+        Schema::InsertFirstRows(server, DatabaseCreation::DeliveredRows({}, userName, password)) &&
+        server.ExecuteNative("COMMIT"))
+        return {Result::Created, {}};
+    error = server.LastError();
+    server.ExecuteNative("ROLLBACK");
+    return {Result::Failed, error};
+}
+
+DataTransfer::Outcome Import(const QString& path, const QString& password, DbConnection& server) {
+    return DataTransfer::ReadFile(path, password, server, DataTransfer::Mode::IntoEmpty,
+                                  ServerSchema::CreateScript() + ServerSchema::DesksRoleScript());
+}
+
+DataTransfer::Outcome Export(const QString& target,
+                             const std::function<DataTransfer::Outcome(const QString& path)>& write) {
+    const QFileInfo info(target);
+    if (!IsReplaceable(target))
+        return Failed(target + " is not a regular file");
+    QTemporaryFile temp(TemporaryCopyPattern(target));
+    if (target.isEmpty() || !temp.open() ||
+        !temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return Failed("Cannot write into " + info.absolutePath());
+    temp.close();
+    const DataTransfer::Outcome outcome = write(temp.fileName());
+    if (!outcome.done)
+        return outcome;
+    // rename() swaps the finished file in at once and replaces a link rather than its target.
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) !=
+        0)
+        return Failed("Cannot rename the finished file to " + target);
+    temp.setAutoRemove(false);
+    SyncFolder(info.absolutePath());
+    return outcome;
+}
+
+} // namespace ServerData
