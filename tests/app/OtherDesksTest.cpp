@@ -155,6 +155,19 @@ TEST_F(OtherDesksTest, F5PicksUpAnotherDesksChanges) {
     EXPECT_EQ(Editor("m_editGroomName")->text(), "赵六");
 }
 
+// Once the window ends (the follower stopped, its panels about to go), F5 reads nothing.
+TEST_F(OtherDesksTest, F5AfterStopReadsNothing) {
+    Start(2);
+    window.Follower()->Stop();
+    RenameOnDeskB(ids[0], "赵六");
+
+    QTest::keyClick(List(), Qt::Key_F5);
+    QTest::qWait(100);
+
+    EXPECT_EQ(Row(ids[0]), "郎1");
+    EXPECT_EQ(messages.messages, QList<Message>{});
+}
+
 // The delete command on a record desk B changed since the list read it asks again; declined,
 // the record stays on the server.
 TEST_F(OtherDesksTest, DeletingARecordAnotherDeskChangedAsksAgain) {
