@@ -2,6 +2,7 @@
 
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "support/MessageRecorder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestPrinters.h"
 

@@ -8,11 +8,13 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/StoredForms.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ServerDesks.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,7 @@ class OtherDesksTest : public ServerDesksTest {
 
     std::optional<ScopedEnvironment> desk;
     QStringList ids;
-    CAccessDb deskB;
+    WindowDb deskB;
     MessageRecorder messages;
     CMainDlg window;
 };

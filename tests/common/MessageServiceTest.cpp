@@ -1,4 +1,5 @@
 #include "common/MessageService.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 

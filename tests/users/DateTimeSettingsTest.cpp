@@ -1,6 +1,7 @@
 #include "users/DateTimeSettings.h"
 #include "common/MessageService.h"
 #include "common/ProgramInfo.h"
+#include "support/MessageRecorder.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
