@@ -10,6 +10,7 @@
 #include "db/AccessDb.h"
 #include "db/SqlConnection.h"
 #include "maintenance/BackupRestore.h"
+#include "support/MessageRecorder.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -14,6 +14,7 @@
 #include "print/LabelPrinter.h"
 #include "print/PrinterChoice.h"
 #include "records/RecordList.h"
+#include "support/MessageRecorder.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -7,6 +7,7 @@
 #include "app/MainLayout.h"
 #include "app/OtherDesksFollower.h"
 #include "app/StartDlg.h"
+#include "common/widgets/DbMessages.h"
 #include "common/widgets/DialogUnits.h"
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
@@ -83,6 +84,7 @@ CMainDlg::CMainDlg(QWidget* parent)
     : QDialog(parent, Qt::Window), m_startPictureMs(CStartDlg::kDisplayMs), m_help(new HelpLauncher(this)),
       m_autoBackup(new AutoBackup(this)) {
     setObjectName("CMainDlg");
+    DbMessages::ShowErrorsOf(m_db);
     setWindowTitle("LumestraV1.0版");
     setSizeGripEnabled(true);
     resize(600, 470);
@@ -179,7 +181,7 @@ bool CMainDlg::OnInitDialog() {
     m_networkKeyPresent = NetworkKeyPresent() ? 1 : 0;
     // Without a database that opens, no login can succeed and every step would say so again:
     // the open says it once and the program ends.
-    if (OpenMainDatabase() != 1)
+    if (!OpenMainDatabase())
         return false;
     // The start picture's window is prepared while the database opens, and shown after the mirror
     // is in step.
@@ -200,7 +202,10 @@ bool CMainDlg::OnInitDialog() {
         return false;
     m_recordPanel->EnableFields(false);
     m_db.Close();
-    OpenMainDatabase();
+    // The database may have gone during the login (a removed drive): as at the start, the open
+    // says so once and the program ends.
+    if (!OpenMainDatabase())
+        return false;
     UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();
@@ -216,11 +221,11 @@ bool CMainDlg::OnInitDialog() {
     return true;
 }
 
-int CMainDlg::OpenMainDatabase() {
-    return m_db.Open(CurrentDataSource());
+bool CMainDlg::OpenMainDatabase() {
+    return m_db.Open(CurrentDataSource()) == 1;
 }
 
-int CMainDlg::RefreshMirror() {
+bool CMainDlg::RefreshMirror() {
     return MirrorRefresh(m_db, this).RefreshMirror();
 }
 
@@ -236,7 +241,7 @@ void CMainDlg::SetupListAndTabs() {
 void CMainDlg::FillList() {
     m_list->DeleteAllItems();
     const QueryStatement newest = QueryRules::Recent();
-    if (m_recordPanel->EnsureConnection() != 1 || !m_db.OpenRecordset(newest.sql, newest.params))
+    if (!m_recordPanel->EnsureConnection() || !m_db.OpenRecordset(newest.sql, newest.params))
         return;
     CListFillDlg fill(CListFillDlg::LISTFILL_FILL, &m_db, m_list, this);
     fill.DoModal();

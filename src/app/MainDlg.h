@@ -58,7 +58,7 @@ class CMainDlg : public QDialog {
 
     // Builds the controls; DoModal does it while the start picture shows.
     void CreateControls();
-    int RefreshMirror();
+    bool RefreshMirror();
     void FillList();
     void SortByColumn(int column);
     void RefreshPanelsFromSelection();
@@ -98,7 +98,7 @@ class CMainDlg : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    int OpenMainDatabase();
+    bool OpenMainDatabase();
     void SetupListAndTabs();
     void DeleteSelectedRecords();
     // Runs the settings dialog on one of its pages; reloads afterwards when a page stored a change.

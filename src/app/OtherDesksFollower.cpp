@@ -14,10 +14,9 @@
 
 OtherDesksFollower::OtherDesksFollower(CAccessDb& db, CRecordList* list, CRecordPanel* panel,
                                        CustomerSearch* search, QWidget* window)
-    : QObject(window), m_db(db), m_list(list), m_panel(panel), m_search(search), m_feed(this) {
-    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), window);
-    refresh->setObjectName("m_shortcutRefresh");
-    connect(refresh, &QShortcut::activated, this, &OtherDesksFollower::RefreshList);
+    : QObject(window), m_db(db), m_list(list), m_panel(panel), m_search(search), m_feed(this),
+      m_refreshKey(new QShortcut(QKeySequence(Qt::Key_F5), window)) {
+    m_refreshKey->setObjectName("m_shortcutRefresh");
     connect(&m_feed, &RecordChangeFeed::Changed, this, &OtherDesksFollower::Take);
     // Changes made while the connection was down were not heard: every row is read again.
     connect(&m_feed, &RecordChangeFeed::Resumed, this, &OtherDesksFollower::RefreshList);
@@ -27,11 +26,16 @@ OtherDesksFollower::OtherDesksFollower(CAccessDb& db, CRecordList* list, CRecord
 }
 
 void OtherDesksFollower::Start() {
-    if (m_db.ServerMode())
-        m_feed.Start(m_db.Source());
+    if (!m_db.ServerMode())
+        return;
+    m_feed.Start(m_db.Source());
+    if (!m_refreshConnection)
+        m_refreshConnection = connect(m_refreshKey, &QShortcut::activated, this, &OtherDesksFollower::RefreshList);
 }
 
+// F5 reads nothing more once the window ends: its panels are on their way out.
 void OtherDesksFollower::Stop() {
+    disconnect(m_refreshConnection);
     m_feed.Stop();
     m_modalWait.stop();
     m_pending.clear();

@@ -10,6 +10,7 @@ class CAccessDb;
 class CRecordList;
 class CRecordPanel;
 class CustomerSearch;
+class QShortcut;
 class QWidget;
 
 // Keeps the main window's list and editor in step with what other desks store on a shared
@@ -26,7 +27,7 @@ class OtherDesksFollower : public QObject {
     OtherDesksFollower(CAccessDb& db, CRecordList* list, CRecordPanel* panel, CustomerSearch* search,
                        QWidget* window);
 
-    // Starts following the server the connection was opened on.
+    // Starts following the server the connection was opened on, F5 included.
     void Start();
     void Stop();
     // F5: every row from 列表; the selection and the editor stay.
@@ -55,4 +56,6 @@ class OtherDesksFollower : public QObject {
     QList<RecordChange> m_pending;
     bool m_refreshWanted = false;
     QTimer m_modalWait;
+    QShortcut* m_refreshKey; // owned by the window
+    QMetaObject::Connection m_refreshConnection;
 };

@@ -1,6 +1,5 @@
 #include "db/AccessDb.h"
 
-#include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
 #include "db/CustomerTable.h"
 #include "db/RawKeyCache.h"
@@ -22,15 +21,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-void ShowOpenMessage(const QString& text) {
-    MessageService::Show(nullptr,
-                         {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
-}
-
-} // namespace
-
 CAccessDb::CAccessDb() = default;
 
 CAccessDb::~CAccessDb() {
@@ -44,38 +34,40 @@ int CAccessDb::Open(const QString& path, const QString& password) {
 
 int CAccessDb::Open(const DataSource& source) {
     Close();
+    m_error = {};
     m_connection = OpenConnection(source);
     if (!m_connection)
         return 0;
     m_source = source;
     m_dbOpen = 1;
-    return AttachMirror(m_mirrorPath);
+    return AttachMirror(m_mirrorPath) ? 1 : 0;
 }
 
-int CAccessDb::AttachMirror(const QString& path) {
+bool CAccessDb::AttachMirror(const QString& path) {
+    m_error = {};
     m_mirrorConnection.reset();
     SetMirrorPath(path);
     if (!m_dbOpen || !MirrorAttached())
-        return 1;
+        return true;
     m_mirrorConnection = OpenConnection(DataSource{m_mirrorPath, m_source.password, {}});
     if (!m_mirrorConnection) {
         Close();
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 std::unique_ptr<DbConnection> CAccessDb::OpenConnection(const DataSource& source) {
     QFile file(source.path);
     if (!source.IsServer() && !file.open(QIODevice::ReadOnly)) {
-        ShowOpenMessage("没有找到数据库!");
+        Fail(DbError::Kind::FileMissing);
         return nullptr;
     }
     file.close();
     QString error;
     std::unique_ptr<DbConnection> connection = OpenDataSource(source, &error);
     if (!connection)
-        ShowOpenMessage("打开数据库失败!\r\n错误信息:" + error);
+        Fail(DbError::Kind::OpenRefused, error);
     return connection;
 }
 
@@ -108,12 +100,13 @@ DataTransfer::Outcome CAccessDb::ReplaceData(const QString& path, const QString&
 }
 
 int CAccessDb::OpenRecordset(const QString& statement, const QStringList& params) {
+    m_error = {};
     if (!m_dbOpen)
         return 0;
     CloseRecordset();
     m_rows = m_connection->Query(statement, params);
     if (!m_rows)
-        return ReportEngineError(m_connection->LastError());
+        return Fail(DbError::Kind::Operation, m_connection->LastError());
     m_recordsetOpen = 1;
     return 1;
 }
@@ -130,10 +123,11 @@ void CAccessDb::ReleaseRecordset() {
 }
 
 int CAccessDb::Execute(const QString& statement, const QStringList& params) {
+    m_error = {};
     if (!m_dbOpen)
-        return ReportEngineError("The connection is closed.");
+        return Fail(DbError::Kind::Operation, "The connection is closed.");
     if (!m_connection->Execute(statement, params))
-        return ReportEngineError(m_connection->LastError());
+        return Fail(DbError::Kind::Operation, m_connection->LastError());
     if (!MirrorAttached() || !m_mirrorConnection) {
         m_mirrorInStep.clear();
         return 1;
@@ -145,7 +139,7 @@ int CAccessDb::AddNewRecord(const QStringList& names, const QStringList& values)
     if (!CanWriteRow(names, values))
         return 0;
     if (!m_rows->AddNew(names, values))
-        return ReportEngineError(m_rows->LastError());
+        return Fail(DbError::Kind::Operation, m_rows->LastError());
     // The mirror row takes the main row's key, so the two files never number a record differently.
     const std::int64_t rowid = m_rows->CurrentRowid();
     return WriteToMirror([&](DbConnection& mirror) {
@@ -159,7 +153,7 @@ int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values)
     m_updateConflict = false;
     if (!m_rows->Update(names, values)) {
         m_updateConflict = m_rows->Conflict();
-        return m_updateConflict ? 0 : ReportEngineError(m_rows->LastError());
+        return m_updateConflict ? 0 : Fail(DbError::Kind::Operation, m_rows->LastError());
     }
     return WriteToMirror([&](DbConnection& mirror) {
         return mirror.UpdateRow(m_rows->Table(), m_rows->CurrentRowid(), names, values, 0);
@@ -167,11 +161,13 @@ int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values)
 }
 
 bool CAccessDb::CanWriteRow(const QStringList& names, const QStringList& values) {
+    m_error = {};
     if (!m_recordsetOpen)
         return false;
-    if (names.size() != values.size())
-        return ReportEngineError("The field names and values do not match.");
-    return true;
+    if (names.size() == values.size())
+        return true;
+    Fail(DbError::Kind::Operation, "The field names and values do not match.");
+    return false;
 }
 
 // The mirror takes a row write by the row's key and keeps no result set of its own.
@@ -185,12 +181,10 @@ int CAccessDb::WriteToMirror(const std::function<bool(DbConnection&)>& write) {
 
 // The customer database has the change and the action goes on; the mirror is left out until
 // the next open, so one failure gives one message.
-int CAccessDb::MirrorFailed(const QString& error) {
+int CAccessDb::MirrorFailed(QString error) {
     m_mirrorConnection.reset();
     m_mirrorInStep.clear();
-    MessageService::Show(nullptr, {"同步数据库操作失败!\r\n错误信息:" + error +
-                                       "\r\n数据库中的数据完好，同步数据库将在下次启动时重新复制。",
-                                   ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation});
+    Fail(DbError::Kind::MirrorFailed, error);
     return 1;
 }
 
@@ -211,11 +205,12 @@ int CAccessDb::Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atE
 }
 
 int CAccessDb::GetFieldText(const QString& name, QString& text) {
+    m_error = {};
     if (!m_dbOpen)
         return 0;
     if (!m_rows)
-        return ReportEngineError("Operation is not allowed when the object is closed.");
-    return m_rows->FieldText(name, &text) ? 1 : ReportEngineError(m_rows->LastError());
+        return Fail(DbError::Kind::Operation, "Operation is not allowed when the object is closed.");
+    return m_rows->FieldText(name, &text) ? 1 : Fail(DbError::Kind::Operation, m_rows->LastError());
 }
 
 long CAccessDb::GetFieldInt(const QString& name) {
@@ -245,9 +240,10 @@ size_t CAccessDb::RecordsetMemoryBytes() const {
     return m_rows ? m_rows->MemoryBytes() : 0;
 }
 
-int CAccessDb::ReportEngineError(const QString& error) const {
-    MessageService::Show(nullptr, {"数据库操作失败!\r\n错误信息:" + error, ProgramInfo::ProgramName(),
-                                   MessageButtons::Ok, MessageIcon::Exclamation});
+int CAccessDb::Fail(DbError::Kind kind, const QString& reason) {
+    m_error = {kind, reason};
+    if (m_report)
+        m_report(m_error);
     return 0;
 }
 
@@ -320,8 +316,8 @@ DataSource CurrentDataSource() {
                             : DataSource{{}, {}, server};
 }
 
-int EnsureConnection(CAccessDb& db) {
-    return db.DbOpen() ? 1 : db.Open(CurrentDataSource());
+bool EnsureConnection(CAccessDb& db) {
+    return db.DbOpen() || db.Open(CurrentDataSource()) == 1;
 }
 
 void PrefetchDatabaseKey() {

@@ -2,6 +2,7 @@
 
 #include "db/DataTransfer.h"
 #include "db/DbConnection.h"
+#include "db/DbError.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,11 @@ class StaticResultSet;
 // The program's only path to its data. Every statement and row change goes to the customer
 // database and then, while a mirror path is set, to the mirror database; reads come from the
 // customer database alone. Operations return 1 when done and 0 when not done; an engine error
-// is shown to the user once and the operation returns 0, so the caller's action stops.
-// A failure of the mirror alone does not stop the action: the user learns that the mirror copy
-// failed, the mirror takes no further part until the connection is opened again, and it no
-// longer counts as in step, so the next refresh copies it afresh.
+// stays in LastError() and is handed once to the report the owner set (the window shows it), and
+// the operation returns 0, so the caller's action stops.
+// A failure of the mirror alone does not stop the action: it is reported as well, the mirror
+// takes no further part until the connection is opened again, and it no longer counts as in
+// step, so the next refresh copies it afresh.
 class CAccessDb {
   public:
     CAccessDb();
@@ -49,10 +51,15 @@ class CAccessDb {
     int GetRecordCount() const;
     void SetMirrorPath(const QString& path);
     // Sets the mirror path and, while the customer database is open, opens that mirror beside it
-    // (an empty path leaves the mirror out). 1 when done; 0 when the mirror does not open, which
-    // has been reported and leaves the connection closed, as a failed Open does.
-    int AttachMirror(const QString& path);
+    // (an empty path leaves the mirror out). False when the mirror does not open, which has been
+    // reported and leaves the connection closed, as a failed Open does.
+    bool AttachMirror(const QString& path);
     static QString GetProgramDir();
+
+    // The error the last operation met; none after one that succeeded.
+    const DbError& LastError() const { return m_error; }
+    // `report` learns of every error as the operation that met it ends.
+    void ReportErrorsTo(std::function<void(const DbError&)> report) { m_report = std::move(report); }
 
     bool MirrorAttached() const { return !m_mirrorPath.isEmpty() && !ServerMode(); }
     // Whether the data is on a server that other desks share.
@@ -84,8 +91,9 @@ class CAccessDb {
     int Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atEnd)() const);
     bool CanWriteRow(const QStringList& names, const QStringList& values);
     int WriteToMirror(const std::function<bool(DbConnection&)>& write);
-    int MirrorFailed(const QString& error);
-    int ReportEngineError(const QString& error) const;
+    int MirrorFailed(QString error); // a copy: the error lives in the connection it lets go
+    // Keeps and reports the error; 0, the result of the failed operation.
+    int Fail(DbError::Kind kind, const QString& reason = {});
 
     std::unique_ptr<StaticResultSet> m_rows;
     std::unique_ptr<DbConnection> m_connection;
@@ -97,6 +105,8 @@ class CAccessDb {
     int m_recordsetOpen = 0;
     QString m_mirrorInStep;
     QString m_foreignMirror;
+    DbError m_error;
+    std::function<void(const DbError&)> m_report;
 };
 
 // Takes the database password setting from the environment: LUMESTRA_DB_PASSWORD, "kestra207"
@@ -113,5 +123,5 @@ DataSource CurrentDataSource();
 // open of it does not wait for the slow derivation.
 void PrefetchDatabaseKey();
 // Opens the current data source on `db` when it is closed (with the mirror path it holds);
-// 1 when it is open.
-int EnsureConnection(CAccessDb& db);
+// true when it is open.
+bool EnsureConnection(CAccessDb& db);

@@ -65,10 +65,14 @@ class ChunkSink : public RowSink {
 } // namespace
 
 bool RecordReader::Open(const DataSource& source) {
+    m_error.clear();
     m_connection = OpenDataSource(source, &m_error);
     // One pass over the records reads each page once: a small page cache is enough.
-    if (auto* file = dynamic_cast<SqlConnection*>(m_connection.get()))
-        file->ExecuteNative("PRAGMA cache_size = -2048;");
+    if (auto* file = dynamic_cast<SqlConnection*>(m_connection.get());
+        file && !file->ExecuteNative("PRAGMA cache_size = -2048;")) {
+        m_error = file->LastError();
+        m_connection.reset();
+    }
     return m_connection != nullptr;
 }
 
@@ -106,8 +110,10 @@ bool RecordReader::Select(const QString& statement, const QStringList& params, R
         m_error = "The connection is closed.";
         return false;
     }
-    if (m_connection->Select(statement, params, sink))
+    if (m_connection->Select(statement, params, sink)) {
+        m_error.clear();
         return true;
+    }
     m_error = m_connection->LastError();
     return false;
 }

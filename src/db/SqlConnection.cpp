@@ -216,7 +216,10 @@ bool SqlConnection::ProbeWrite() {
         return false;
     const bool written = ExecuteNative("PRAGMA user_version = " + QString::number(version));
     const QString error = LastError();
-    ExecuteNative("ROLLBACK");
+    // A failed write may have ended the transaction already; one still open must end here, or the
+    // connection would keep the write lock and every other connection would wait for it.
+    if (!sqlite3_get_autocommit(m_db) && !ExecuteNative("ROLLBACK"))
+        return false;
     return written || SetError(error);
 }
 

@@ -28,16 +28,16 @@ qint64 ReadableLength(const QString& path) {
 
 MirrorRefresh::MirrorRefresh(CAccessDb& db, QWidget* owner) : m_db(db), m_owner(owner) {}
 
-int MirrorRefresh::OpenMainDatabase() {
-    return m_db.Open(CurrentDataSource());
+bool MirrorRefresh::OpenMainDatabase() {
+    return m_db.Open(CurrentDataSource()) == 1;
 }
 
-int MirrorRefresh::GetMirrorPath(QString& path) {
+bool MirrorRefresh::GetMirrorPath(QString& path) {
     path.clear();
-    return OpenMainDatabase() == 1 ? ReadMirrorPath(path) : 0;
+    return OpenMainDatabase() && ReadMirrorPath(path);
 }
 
-int MirrorRefresh::ReadMirrorPath(QString& path) {
+bool MirrorRefresh::ReadMirrorPath(QString& path) {
     path.clear();
     // An engine error has been shown by the connection already; it counts as no stored folder.
     QString folder;
@@ -45,12 +45,12 @@ int MirrorRefresh::ReadMirrorPath(QString& path) {
                        m_db.GetFieldText("同步数据库path", folder) == 1;
     m_db.CloseRecordset();
     if (!found)
-        return 0;
+        return false;
     path = folder + DataFiles::kMirrorFileName;
-    return 1;
+    return true;
 }
 
-int MirrorRefresh::RefreshMirror() {
+bool MirrorRefresh::RefreshMirror() {
     // The mirror belongs to the file of a single desk; a server keeps the data itself.
     if (CurrentDataSource().IsServer())
         return EnsureConnection(m_db);
@@ -61,7 +61,7 @@ int MirrorRefresh::RefreshMirror() {
     // the folder read once holds after a copy.
     m_db.AttachMirror({});
     QString mirrorPath;
-    if (m_db.DbOpen() || OpenMainDatabase() == 1)
+    if (m_db.DbOpen() || OpenMainDatabase())
         ReadMirrorPath(mirrorPath);
     DatabaseIdentity::Claim(mainPath, DatabasePassword());
     if (DatabaseIdentity::BelongsToAnother(mirrorPath, mainPath, DatabasePassword())) {
@@ -156,7 +156,7 @@ void MirrorRefresh::ReportForeignMirror(const QString& mirrorPath) {
 }
 
 // The end of every refresh: the connection open with the mirror it is to hold.
-int MirrorRefresh::OpenWithMirror(const QString& mirrorPath) {
+bool MirrorRefresh::OpenWithMirror(const QString& mirrorPath) {
     if (m_db.DbOpen())
         return m_db.AttachMirror(mirrorPath);
     m_db.SetMirrorPath(mirrorPath);

@@ -18,23 +18,23 @@ class MirrorRefresh {
   public:
     MirrorRefresh(CAccessDb& db, QWidget* owner);
 
-    // Opens the customer database (and the mirror the connection holds); 1 on success.
-    int OpenMainDatabase();
-    // The mirror file named by the stored folder; 0 with an empty path when there is none.
-    int GetMirrorPath(QString& path);
+    // Opens the customer database (and the mirror the connection holds).
+    bool OpenMainDatabase();
+    // The mirror file named by the stored folder; false with an empty path when there is none.
+    bool GetMirrorPath(QString& path);
     // Returns the result of the final open of the database with the mirror.
-    int RefreshMirror();
+    bool RefreshMirror();
 
   private:
     // GetMirrorPath on the connection as it is open.
-    int ReadMirrorPath(QString& path);
+    bool ReadMirrorPath(QString& path);
     bool MirrorOutOfDate(const QString& mainPath, const QString& mirrorPath) const;
     static bool HoldsSameRows(const QString& mainPath, const QString& mirrorPath);
     static void ClearLeftovers(const QString& mainPath, const QString& mirrorPath);
     void CopyToMirror(const QString& mainPath, const QString& mirrorPath);
     void ReportDamagedDatabase(const QString& mirrorPath);
     void ReportForeignMirror(const QString& mirrorPath);
-    int OpenWithMirror(const QString& mirrorPath);
+    bool OpenWithMirror(const QString& mirrorPath);
     void Inform(const QString& text);
 
     CAccessDb& m_db;

@@ -150,7 +150,7 @@ void CSystemParamPage::ShowAutoBackupSettings() {
 }
 
 void CSystemParamPage::OnInitDialog() {
-    if (EnsureConnection() != 1)
+    if (!EnsureConnection())
         return;
     if (m_pDb->ServerMode()) {
         // The server keeps the data for every desk: there is no file of this desk to mirror.
@@ -175,8 +175,8 @@ void CSystemParamPage::OnInitDialog() {
     m_comboLabelsPerRow->setCurrentIndex(MatchingChoice(items, labelsPerRow));
 }
 
-int CSystemParamPage::EnsureConnection() {
-    return ::EnsureConnection(*m_pDb);
+bool CSystemParamPage::EnsureConnection() {
+    return ::EnsureConnection(*m_pDb) == 1;
 }
 
 // The setting is stored only once the new mirror is whole and the connection writes to it, so
@@ -202,7 +202,7 @@ void CSystemParamPage::OnSave() {
     if (!CreateMirror(mirrorPath))
         return;
     const QString previousMirror = m_pDb->MirrorPath();
-    if (AttachMirror(mirrorPath) != 1 || StoreSettings(folder) != 1) {
+    if (!AttachMirror(mirrorPath) || !StoreSettings(folder)) {
         // Later writes keep reaching the mirror of the folder still stored; the new copy would be
         // a copy of the data that no setting names.
         AttachMirror(previousMirror);
@@ -224,7 +224,7 @@ void CSystemParamPage::OnSave() {
 // On a server the stored folder stays as it is: only the labels per row and the automatic
 // backups are saved.
 void CSystemParamPage::SaveWithoutMirror() {
-    if (StoreSettings({}) == 1)
+    if (StoreSettings({}))
         SettingsStored();
 }
 
@@ -262,16 +262,16 @@ void CSystemParamPage::MirrorFailure(const QString& folder) {
     Inform(MessageService::WithReason(text, Describe(problem)), kNotSaved);
 }
 
-int CSystemParamPage::AttachMirror(const QString& mirrorPath) {
+bool CSystemParamPage::AttachMirror(const QString& mirrorPath) {
     m_pDb->Close();
     m_pDb->SetMirrorPath(mirrorPath);
     return EnsureConnection();
 }
 
-int CSystemParamPage::StoreSettings(const QString& folder) {
-    if (EnsureConnection() != 1 || m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 ||
+bool CSystemParamPage::StoreSettings(const QString& folder) {
+    if (!EnsureConnection() || m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 ||
         m_pDb->GetRecordCount() <= 0)
-        return 0;
+        return false;
     QStringList names;
     QStringList values;
     if (!folder.isEmpty()) {
@@ -283,7 +283,7 @@ int CSystemParamPage::StoreSettings(const QString& folder) {
         names.append(kLabelsPerRowColumn);
         values.append(m_comboLabelsPerRow->currentText());
     }
-    return names.isEmpty() ? 1 : m_pDb->UpdateRecord(names, values);
+    return names.isEmpty() || m_pDb->UpdateRecord(names, values) == 1;
 }
 
 bool CSystemParamPage::StoreAutoBackupSettings() {

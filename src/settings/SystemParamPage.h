@@ -28,15 +28,15 @@ class CSystemParamPage : public QWidget {
     void OnInitDialog();
     QWidget* BuildAutoBackupGroup();
     void ShowAutoBackupSettings();
-    int EnsureConnection();
+    bool EnsureConnection();
     // Copies the customer database to `mirrorPath`; false, after saying why, when it failed.
     bool CreateMirror(const QString& mirrorPath);
     void MirrorFailure(const QString& folder);
     // Reopens the connection with `mirrorPath` as its mirror (none when empty).
-    int AttachMirror(const QString& mirrorPath);
+    bool AttachMirror(const QString& mirrorPath);
     // Writes the folder (unless empty), and the labels per row when an item is chosen, into the
     // first row.
-    int StoreSettings(const QString& folder);
+    bool StoreSettings(const QString& folder);
     bool StoreAutoBackupSettings();
     void OfferToMakeFolder(const QString& folder);
     void SaveWithoutMirror();

@@ -1,5 +1,6 @@
 #include "users/LoginDlg.h"
 
+#include "common/widgets/DbMessages.h"
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "passwords/PasswordHash.h"
@@ -27,6 +28,7 @@ enum class LoginCheck { Passed, Refused, DatabaseFailed, EngineError };
 // parameter; every admin row with that name gets its chance.
 LoginCheck CheckLogin(const QString& user, const QString& password) {
     CAccessDb db;
+    DbMessages::ShowErrorsOf(db);
     if (!EnsureConnection(db))
         return LoginCheck::DatabaseFailed;
     if (!db.OpenRecordset("SELECT * FROM admin WHERE 用户名 = ?", {user}))

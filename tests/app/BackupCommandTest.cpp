@@ -7,6 +7,7 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 

@@ -2,6 +2,7 @@
 
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
+#include "support/MessageRecorder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestPrinters.h"
 

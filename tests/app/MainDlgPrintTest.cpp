@@ -5,6 +5,7 @@
 #include "print/PrinterChoice.h"
 #include "records/RecordList.h"
 #include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 

@@ -3,6 +3,7 @@
 #include "query/FindPanel.h"
 #include "records/RecordList.h"
 #include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

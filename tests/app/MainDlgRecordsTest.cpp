@@ -4,6 +4,7 @@
 #include "db/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 

@@ -6,6 +6,7 @@
 #include "records/RecordPanel.h"
 #include "search/CustomerSearch.h"
 #include "search/SearchBox.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 

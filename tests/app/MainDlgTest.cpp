@@ -14,6 +14,7 @@
 #include "records/UnsavedChange.h"
 #include "support/Files.h"
 #include "support/KeptChange.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StartWindowsEnder.h"
@@ -453,6 +454,20 @@ TEST_F(MainDlgTest, WithoutADatabaseItSaysSoOnceAndEnds) {
     EXPECT_EQ(window.DoModal(), QDialog::Rejected);
     EXPECT_EQ(messages.Texts(), QStringList{"没有找到数据库!"});
     EXPECT_FALSE(ender.shown.contains("login"));
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The database gone while the user logged in (a removed drive): the open after the login says so
+// once and the program ends, as it does without a database at the start.
+TEST_F(MainDlgTest, ADatabaseGoneDuringTheLoginIsReportedOnceAndEnds) {
+    WhenModal<CLoginDlg>([&](CLoginDlg* login) {
+        LogIn(login, "admin", "secret");
+        QFile::remove(db.DbPath());
+    });
+    // Ends a window that came up all the same, so the test fails instead of waiting.
+    QTimer::singleShot(0, [] { WhenModal<CMainDlg>([](CMainDlg* up) { up->done(QDialog::Accepted); }); });
+    EXPECT_EQ(window.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(messages.Texts(), QStringList{"没有找到数据库!"});
     EXPECT_FALSE(window.isVisible());
 }
 

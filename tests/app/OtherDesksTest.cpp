@@ -8,11 +8,13 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "records/StoredForms.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ServerDesks.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,7 @@ class OtherDesksTest : public ServerDesksTest {
 
     std::optional<ScopedEnvironment> desk;
     QStringList ids;
-    CAccessDb deskB;
+    WindowDb deskB;
     MessageRecorder messages;
     CMainDlg window;
 };
@@ -153,6 +155,19 @@ TEST_F(OtherDesksTest, F5PicksUpAnotherDesksChanges) {
     EXPECT_EQ(List()->FindRow(ids[2]), -1);
     EXPECT_EQ(List()->KeepSelection().ids, QStringList{ids[0]});
     EXPECT_EQ(Editor("m_editGroomName")->text(), "赵六");
+}
+
+// Once the window ends (the follower stopped, its panels about to go), F5 reads nothing.
+TEST_F(OtherDesksTest, F5AfterStopReadsNothing) {
+    Start(2);
+    window.Follower()->Stop();
+    RenameOnDeskB(ids[0], "赵六");
+
+    QTest::keyClick(List(), Qt::Key_F5);
+    QTest::qWait(100);
+
+    EXPECT_EQ(Row(ids[0]), "郎1");
+    EXPECT_EQ(messages.messages, QList<Message>{});
 }
 
 // The delete command on a record desk B changed since the list read it asks again; declined,

@@ -7,6 +7,7 @@
 #include "records/RecordList.h"
 #include "support/EngineDatabase.h"
 #include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>

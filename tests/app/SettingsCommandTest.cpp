@@ -6,6 +6,7 @@
 #include "settings/SettingsDlg.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/PromptScript.h"
 #include "support/TestDatabase.h"

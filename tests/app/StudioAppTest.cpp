@@ -4,6 +4,7 @@
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
 #include "support/Files.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/PasswordSetting.h"
 #include "support/ScopedEnvironment.h"

@@ -1,4 +1,5 @@
 #include "common/core/MessageService.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"
 #include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/Typing.h"
 

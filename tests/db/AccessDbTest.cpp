@@ -1,6 +1,5 @@
 #include "db/AccessDb.h"
-#include "common/core/MessageService.h"
-#include "common/core/ProgramInfo.h"
+#include "support/DbErrorLog.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
@@ -12,10 +11,6 @@ namespace {
 
 const QString kSelectAll = "SELECT * FROM 列表 ORDER BY 编号";
 
-Message OpenMessage(const QString& text) {
-    return {text, ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
-}
-
 class AccessDbTest : public ::testing::Test {
   protected:
     void AddRecords(const QStringList& grooms) const {
@@ -25,8 +20,8 @@ class AccessDbTest : public ::testing::Test {
     QStringList Grooms(const QString& path) const { return db.Column(path, kSelectAll, "新郎姓名"); }
 
     TestDatabase db;
-    MessageRecorder messages;
     CAccessDb access;
+    DbErrorLog log{access};
 };
 
 TEST_F(AccessDbTest, OpensWithThePasswordAndReadsFields) {
@@ -41,7 +36,7 @@ TEST_F(AccessDbTest, OpensWithThePasswordAndReadsFields) {
     EXPECT_EQ(access.GetFieldText("新郎姓名", text), 1);
     EXPECT_EQ(text, "张伟");
     EXPECT_EQ(access.GetFieldInt("编号"), 1);
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 TEST_F(AccessDbTest, RefusedOpensShowTheirMessages) {
@@ -56,28 +51,29 @@ TEST_F(AccessDbTest, RefusedOpensShowTheirMessages) {
     struct Case {
         QString path;
         QString password;
-        QString message;
+        DbError error;
     };
-    const QString refused = "打开数据库失败!\r\n错误信息:file is encrypted or is not a database";
+    const DbError refused{DbError::Kind::OpenRefused, "file is encrypted or is not a database"};
     const Case cases[] = {
-        {db.ProgramDir() + "/missing.mdb", DatabasePassword(), "没有找到数据库!"},
+        {db.ProgramDir() + "/missing.mdb", DatabasePassword(), {DbError::Kind::FileMissing, {}}},
         {db.DbPath(), "wrong", refused},
         {db.DbPath(), "", refused},
         {notADatabase.fileName(), DatabasePassword(), refused},
         {empty.fileName(), DatabasePassword(), refused},
     };
     for (const Case& c : cases) {
-        messages.messages.clear();
+        log.errors.clear();
         EXPECT_EQ(access.Open(c.path, c.password), 0) << c.path.toStdString();
         EXPECT_EQ(access.DbOpen(), 0);
-        EXPECT_EQ(messages.messages, QList<Message>{OpenMessage(c.message)}) << c.path.toStdString();
+        EXPECT_EQ(log.errors, QList<DbError>{c.error}) << c.path.toStdString();
+        EXPECT_EQ(access.LastError(), c.error);
     }
 }
 
 TEST_F(AccessDbTest, MissingMirrorFailsTheWholeOpen) {
     access.SetMirrorPath(db.MirrorPath());
     EXPECT_EQ(access.Open(db.DbPath(), DatabasePassword()), 0);
-    EXPECT_EQ(messages.messages, QList<Message>{OpenMessage("没有找到数据库!")});
+    EXPECT_EQ(log.errors, (QList<DbError>{DbError{DbError::Kind::FileMissing, {}}}));
     EXPECT_EQ(access.DbOpen(), 0);
     EXPECT_EQ(access.OpenRecordset(kSelectAll), 0);
 }
@@ -111,10 +107,10 @@ TEST_F(AccessDbTest, AMirrorIsAttachedToTheOpenConnection) {
     EXPECT_EQ(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {"2"}), 1);
     EXPECT_EQ(Grooms(db.DbPath()), QStringList{});
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"乙"});
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 
     EXPECT_EQ(access.AttachMirror(db.ProgramDir() + "/missing.gmd"), 0);
-    EXPECT_EQ(messages.messages, QList<Message>{OpenMessage("没有找到数据库!")});
+    EXPECT_EQ(log.errors, (QList<DbError>{DbError{DbError::Kind::FileMissing, {}}}));
     EXPECT_EQ(access.DbOpen(), 0);
     EXPECT_EQ(access.MirrorPath(), db.ProgramDir() + "/missing.gmd");
 }
@@ -136,7 +132,7 @@ TEST_F(AccessDbTest, WritesReachTheMainDatabaseAndTheMirror) {
     EXPECT_EQ(text, "800"); // the row reads back as stored
     EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "丁"}));
     EXPECT_EQ(Grooms(db.MirrorPath()), (QStringList{"甲", "丁"}));
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 // The mirror keeps no copy of a result: a search with it attached holds what one without it
@@ -156,7 +152,7 @@ TEST_F(AccessDbTest, TheMirrorHoldsNoResultAndTakesUpdatesByKey) {
     EXPECT_EQ(access.UpdateRecord({"新郎姓名"}, {"丁"}), 1);
     EXPECT_EQ(Grooms(db.MirrorPath()), (QStringList{"甲", "丁", "丙"}));
     EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"甲", "丁", "丙"}));
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 // The mirror row of an insert takes the main row's 编号, also when the two files would number
@@ -176,7 +172,7 @@ TEST_F(AccessDbTest, AddNewRecordGivesTheMirrorRowTheMainRowsNumber) {
     EXPECT_EQ(db.Column(db.DbPath(), kSelectAll, "编号"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(db.Column(db.MirrorPath(), kSelectAll, "编号"), (QStringList{"1", "3"}));
     EXPECT_EQ(db.Column(db.MirrorPath(), kSelectAll, "小姐名字"), (QStringList{"", "王小姐"}));
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 // A write that reaches the customer database but not the mirror is done: the user is told that
@@ -195,9 +191,7 @@ TEST_F(AccessDbTest, AWriteTheMirrorRefusesIsDoneAndReportedOnce) {
     EXPECT_EQ(access.GetFieldInt("编号"), 2);
     EXPECT_EQ(access.Execute("UPDATE 列表 SET 新郎姓名 = ? WHERE 编号 = ?", {"丙", "1"}), 1);
 
-    ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0], OpenMessage("同步数据库操作失败!\r\n错误信息:disk is full\r\n"
-                                                "数据库中的数据完好，同步数据库将在下次启动时重新复制。"));
+    EXPECT_EQ(log.errors, (QList<DbError>{DbError{DbError::Kind::MirrorFailed, "disk is full"}}));
     EXPECT_EQ(Grooms(db.DbPath()), (QStringList{"丙", "乙"}));
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
     EXPECT_TRUE(access.MirrorInStep().isEmpty());

@@ -1,6 +1,6 @@
 #include "db/Dialect.h"
-#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
+#include "support/DbErrorLog.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +42,13 @@ TEST(Dialect, NamesTheTableWithoutItsBracketsOrQuotes) {
 TEST(Dialect, RowsAddedToABracketedTableAreWritten) {
     TestDatabase db;
     db.CopyToMirror();
-    MessageRecorder messages;
     CAccessDb access;
+    DbErrorLog log(access);
     access.SetMirrorPath(db.MirrorPath());
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
     ASSERT_EQ(access.OpenRecordset("SELECT TOP 1 * FROM [列表]"), 1);
     EXPECT_EQ(access.AddNewRecord({"新郎姓名"}, {"甲"}), 1);
-    EXPECT_EQ(messages.Texts(), QStringList{});
+    EXPECT_EQ(log.errors, QList<DbError>{});
     for (const QString& path : {db.DbPath(), db.MirrorPath()})
         EXPECT_EQ(db.Column(path, "SELECT * FROM 列表", "新郎姓名"), QStringList{"甲"}) << path.toStdString();
 }

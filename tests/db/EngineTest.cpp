@@ -1,7 +1,7 @@
 // The connection layer's behaviour on both engines: the encrypted file of a single desk and the
 // server that several desks share.
-#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
+#include "support/DbErrorLog.h"
 #include "support/EngineDatabase.h"
 #include "support/PgTestServer.h"
 #include "support/TestPrinters.h"
@@ -26,8 +26,8 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
     int Open() { return access.Open(db.Source()); }
 
     EngineDatabase db{GetParam()};
-    MessageRecorder messages;
     CAccessDb access;
+    DbErrorLog log{access};
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(Engine::File, Engine::Server),
@@ -47,7 +47,7 @@ TEST_P(EngineTest, OpensAndReadsFields) {
     EXPECT_EQ(access.GetFieldText("佳期", text), 1);
     EXPECT_EQ(text, "00-00-00"); // the column's default
     EXPECT_EQ(access.GetFieldInt("编号"), 1);
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 TEST_P(EngineTest, StepsAcrossBothEnds) {
@@ -71,7 +71,7 @@ TEST_P(EngineTest, StepsAcrossBothEnds) {
     EXPECT_EQ(access.GetRecordCount(), 0);
     EXPECT_EQ(access.MoveNext(), 0);
     EXPECT_EQ(access.MovePrevious(), 0);
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 TEST_P(EngineTest, GetFieldIntReadsLikeAtol) {
@@ -97,7 +97,7 @@ TEST_P(EngineTest, ReadsAfterCloseReturnZeroAndLeaveTheBuffer) {
     EXPECT_EQ(access.MoveNext(), 0);
     EXPECT_EQ(access.AddNewRecord({"新郎姓名"}, {"x"}), 0);
     EXPECT_EQ(access.UpdateRecord({"新郎姓名"}, {"x"}), 0);
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 TEST_P(EngineTest, WritesReachTheDataByKey) {
@@ -127,7 +127,7 @@ TEST_P(EngineTest, WritesReachTheDataByKey) {
     ASSERT_EQ(access.OpenRecordset("SELECT * FROM 系统设置"), 1);
     EXPECT_EQ(access.UpdateRecord({"每行打印条数"}, {"3"}), 1);
     EXPECT_EQ(db.Column("SELECT * FROM 系统设置", "每行打印条数"), QStringList{"3"});
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 // A field is found by its name whatever order the fields are read in from row to row, in any
@@ -136,9 +136,8 @@ TEST_P(EngineTest, FieldsAreFoundByNameInAnyOrder) {
     for (const QString groom : {"甲", "乙", "丙"})
         db.AddRecord({"新郎姓名", "vip", "生日"}, {groom, groom + "v", groom + "s"});
     ASSERT_EQ(Open(), 1);
-    const QList<QStringList> orders = {{"新郎姓名", "vip", "生日"},
-                                       {"生日", "新郎姓名", "VIP"},
-                                       {"Vip", "没有这列", "新郎姓名", "生日"}};
+    const QList<QStringList> orders = {
+        {"新郎姓名", "vip", "生日"}, {"生日", "新郎姓名", "VIP"}, {"Vip", "没有这列", "新郎姓名", "生日"}};
     for (const QStringList& order : orders) {
         ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
         for (const QString groom : {"甲", "乙", "丙"}) {
@@ -151,8 +150,8 @@ TEST_P(EngineTest, FieldsAreFoundByNameInAnyOrder) {
                 }
                 ASSERT_EQ(found, 1) << name.toStdString();
                 const QString suffix = name.compare("vip", Qt::CaseInsensitive) == 0 ? "v"
-                                       : name == "生日"                          ? "s"
-                                                                                 : "";
+                                       : name == "生日"                              ? "s"
+                                                                                     : "";
                 EXPECT_EQ(text, groom + suffix) << name.toStdString();
             }
             access.MoveNext();
@@ -165,10 +164,11 @@ TEST_P(EngineTest, EngineErrorsAreReportedOnceAndNotDone) {
     ASSERT_EQ(Open(), 1);
     const auto expectOneReport = [&](int result) {
         EXPECT_EQ(result, 0);
-        ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!\r\n错误信息:"));
-        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Exclamation);
-        messages.messages.clear();
+        ASSERT_EQ(log.errors.size(), 1);
+        EXPECT_EQ(log.errors[0].kind, DbError::Kind::Operation);
+        EXPECT_FALSE(log.errors[0].reason.isEmpty());
+        EXPECT_EQ(access.LastError(), log.errors[0]);
+        log.errors.clear();
     };
     expectOneReport(access.OpenRecordset("SELECT * FROM 不存在"));
     EXPECT_EQ(access.RecordsetOpen(), 0);
@@ -248,7 +248,7 @@ TEST_P(EngineTest, ASaveAgainstAnOlderVersionIsAConflict) {
     const bool shared = GetParam() == Engine::Server;
     EXPECT_EQ(access.UpdateRecord({"新娘姓名"}, {"丙"}), shared ? 0 : 1);
     EXPECT_EQ(access.UpdateConflict(), shared);
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
     EXPECT_EQ(db.Column(kSelectAll, "新郎姓名"), QStringList{"乙"});
     EXPECT_EQ(db.Column(kSelectAll, "新娘姓名"), QStringList{shared ? "-" : "丙"});
     if (!shared)
@@ -269,22 +269,22 @@ TEST(ServerEngine, AServerThatGoesAwayFailsTheSaveAndNothingIsHalfWritten) {
         GTEST_SKIP() << PgTestServer::UnavailableReason().toStdString();
     EngineDatabase db(Engine::Server, server.get());
     db.AddRecord({"新郎姓名"}, {"甲"});
-    MessageRecorder messages;
     CAccessDb access;
+    DbErrorLog log(access);
     ASSERT_EQ(access.Open(db.Source()), 1);
     ASSERT_EQ(access.OpenRecordset(kSelectAll), 1);
 
     ASSERT_TRUE(server->StopServer());
     EXPECT_EQ(access.UpdateRecord({"新郎姓名", "新娘姓名"}, {"乙", "丙"}), 0);
     EXPECT_FALSE(access.UpdateConflict());
-    ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].text.startsWith("数据库操作失败!\r\n错误信息:"));
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_EQ(log.errors[0].kind, DbError::Kind::Operation);
 
     ASSERT_TRUE(server->StartServer());
     EXPECT_EQ(db.Column(kSelectAll, "新郎姓名"), QStringList{"甲"});
     EXPECT_EQ(db.Column(kSelectAll, "新娘姓名"), QStringList{"-"});
     EXPECT_EQ(access.UpdateRecord({"新郎姓名", "新娘姓名"}, {"乙", "丙"}), 1);
-    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(log.errors.size(), 1);
     EXPECT_EQ(db.Column(kSelectAll, "新娘姓名"), QStringList{"丙"});
 }
 

@@ -150,4 +150,14 @@ TEST_F(RecordReaderTest, AWrongPasswordIsAnErrorNotAMessage) {
     EXPECT_FALSE(reader.ReadAll(take));
 }
 
+// An error tells of the last call alone: a reader that opened after a failed try reports none.
+TEST_F(RecordReaderTest, TheErrorLastsUntilTheNextSuccess) {
+    EXPECT_FALSE(reader.Open({db.DbPath(), "not the password", {}}));
+    ASSERT_FALSE(reader.LastError().isEmpty());
+    ASSERT_TRUE(reader.Open({db.DbPath(), DatabasePassword(), {}}));
+    EXPECT_EQ(reader.LastError(), "");
+    EXPECT_TRUE(reader.ReadAll(take));
+    EXPECT_EQ(reader.LastError(), "");
+}
+
 } // namespace

@@ -1,6 +1,6 @@
-#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
+#include "support/DbErrorLog.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
@@ -8,8 +8,8 @@
 
 TEST(Schema, ANewRecordReadsItsDefaultsAsText) {
     TestDatabase db;
-    MessageRecorder messages;
     CAccessDb access;
+    DbErrorLog log(access);
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
     ASSERT_EQ(access.OpenRecordset("SELECT top 1 * FROM 列表"), 1);
     ASSERT_EQ(access.AddNewRecord({"小姐名字", "套系名称"}, {"王小姐", "经典套系"}), 1);
@@ -22,7 +22,7 @@ TEST(Schema, ANewRecordReadsItsDefaultsAsText) {
         values.append(text);
     }
     EXPECT_EQ(values, expected);
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 TEST(Schema, ShootDatesCompareAsDatesAndBadDatesFallOutside) {

@@ -1,8 +1,7 @@
 #include "db/ServerChoice.h"
-#include "common/core/MessageService.h"
-#include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/PgPassFile.h"
+#include "support/DbErrorLog.h"
 #include "support/Files.h"
 #include "support/PgTestServer.h"
 #include "support/ScopedEnvironment.h"
@@ -417,24 +416,23 @@ TEST(ServerFields, AreReadFromAndWrittenIntoTheText) {
 using ServerOpen = PgDatabaseTest;
 
 TEST_F(ServerOpen, TheEngineOpensOnlyTextsThatPassTheCheck) {
-    MessageRecorder messages;
     const QString good = m_db->ConnectionText();
     {
         const ScopedEnvironment url(ServerChoice::kUrlVariable, good.toUtf8());
         CAccessDb db;
+        const DbErrorLog log(db);
         ASSERT_EQ(EnsureConnection(db), 1);
         ASSERT_EQ(db.OpenRecordset("SELECT TOP 1 * FROM pg_database"), 1);
+        EXPECT_EQ(log.errors, QList<DbError>{});
     }
-    EXPECT_EQ(messages.messages, QList<Message>{});
     const QString refused[] = {good + "&password=Geheim7", "host=192.0.2.1 dbname=studio sslmode=disable"};
     for (const QString& text : refused) {
-        messages.messages.clear();
         const ScopedEnvironment url(ServerChoice::kUrlVariable, text.toUtf8());
         CAccessDb db;
+        const DbErrorLog log(db);
         EXPECT_EQ(EnsureConnection(db), 0) << text.toStdString();
-        const Message refusal{"打开数据库失败!\r\n错误信息:" + ServerChoice::Check(text),
-                              ProgramInfo::ProgramName(), MessageButtons::Ok, MessageIcon::Exclamation};
-        EXPECT_EQ(messages.messages, QList<Message>{refusal});
+        const DbError refusal{DbError::Kind::OpenRefused, ServerChoice::Check(text)};
+        EXPECT_EQ(log.errors, QList<DbError>{refusal});
         EXPECT_FALSE(ServerChoice::Check(text).isEmpty());
     }
 }

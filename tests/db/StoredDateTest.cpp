@@ -1,6 +1,6 @@
 #include "db/StoredDate.h"
-#include "common/core/MessageService.h"
 #include "db/AccessDb.h"
+#include "support/DbErrorLog.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, StoredDateText, ::testing::ValuesIn(kCases),
 // The statement functions give the same answers, through a real encrypted database.
 TEST(StoredDateFunctions, AnswerInStatements) {
     TestDatabase db;
-    MessageRecorder messages;
     CAccessDb access;
+    DbErrorLog log(access);
     ASSERT_EQ(access.Open(db.DbPath(), DatabasePassword()), 1);
     for (const DateCase& c : kCases) {
         ASSERT_EQ(access.OpenRecordset("SELECT cdate(?) AS day, monthday(?) AS monthDay",
@@ -79,7 +79,7 @@ TEST(StoredDateFunctions, AnswerInStatements) {
         EXPECT_EQ(day, QString::fromUtf8(c.cdate)) << c.name;
         EXPECT_EQ(monthDay, QString::fromUtf8(c.monthDay)) << c.name;
     }
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 } // namespace

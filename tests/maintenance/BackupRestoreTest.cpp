@@ -11,10 +11,12 @@
 #include "maintenance/RestoreTexts.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/Files.h"
+#include "support/MessageRecorder.h"
 #include "support/NotAFile.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +117,7 @@ class BackupRestoreTest : public ::testing::Test {
     TestDatabase db;
     MessageRecorder messages;
     CopyDialogWatcher copies;
-    CAccessDb access;
+    WindowDb access;
     QTemporaryDir backups;
     BackupRestore tool{access, nullptr, [this] { MirrorRefresh(access, nullptr).RefreshMirror(); }};
 };

@@ -2,6 +2,7 @@
 #include "db/AccessDb.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ class MirrorMarkerTest : public ::testing::Test {
     QString MarkerPath() const { return db.ProgramDir() + "/dbo/mirror-in-step"; }
 
     TestDatabase db;
-    CAccessDb access;
+    WindowDb access;
 };
 
 TEST_F(MirrorMarkerTest, ACleanEndWithTheMirrorInStepIsTakenOnceAtTheNextStart) {

@@ -8,9 +8,11 @@
 #include "filesafety/MirrorMove.h"
 #include "support/CopyDialogWatcher.h"
 #include "support/Files.h"
+#include "support/MessageRecorder.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,7 @@ class MirrorRefreshTest : public ::testing::Test {
     TestDatabase db;
     MessageRecorder messages;
     CopyDialogWatcher copies;
-    CAccessDb access;
+    WindowDb access;
 };
 
 TEST_F(MirrorRefreshTest, AMissingMirrorIsCopiedAndAttached) {

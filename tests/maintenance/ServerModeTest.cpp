@@ -16,11 +16,13 @@
 #include "maintenance/RestoreTexts.h"
 #include "filesafety/ServerData.h"
 #include "support/Files.h"
+#include "support/MessageRecorder.h"
 #include "support/NotAFile.h"
 #include "support/PgTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TableRows.h"
 #include "support/TestDatabase.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +96,7 @@ class ServerModeTest : public PgDatabaseTest {
     std::optional<ScopedEnvironment> url;
     PgConnection server; // looks at the server outside the program's connection
     MessageRecorder messages;
-    CAccessDb access;
+    WindowDb access;
     QTemporaryDir backups;
     int reloads = 0;
     BackupRestore tool{access, nullptr, [this] { ++reloads; }};
@@ -149,7 +151,7 @@ TEST_F(ServerModeTest, ARestoreWhoseConnectionIsLostChangesNothing) {
     studio.Exec(studio.DbPath(), "INSERT INTO 列表 (新郎姓名) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                                  "SELECT i + 1 FROM n WHERE i < 5000) SELECT 'x' || i FROM n");
     const TableRows before = ReadTableRows(server);
-    CAccessDb desk;
+    WindowDb desk;
     ASSERT_EQ(desk.Open(DataSource{
                   {}, {}, m_db->ConnectionText() + "&options=-c%20idle_in_transaction_session_timeout%3D1"}),
               1);

@@ -6,8 +6,10 @@
 #include "db/CustomerTable.h"
 #include "print/PrinterChoice.h"
 #include "records/RecordList.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +81,7 @@ class AddressLabelsTest : public ::testing::Test {
     MessageRecorder messages;
     QTemporaryDir pdfDir;
     CRecordList list;
-    CAccessDb access;
+    WindowDb access;
 };
 
 struct GridCase {

@@ -4,9 +4,11 @@
 #include "db/AccessDb.h"
 #include "query/FindPanel.h"
 #include "records/RecordList.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,7 @@ class FindPanelFixture : public ::testing::Test {
     QDate today{2005, 6, 1};
     TestDatabase db;
     MessageRecorder messages;
-    CAccessDb access;
+    WindowDb access;
     CRecordList list;
     std::unique_ptr<CFindPanel> panel;
 };

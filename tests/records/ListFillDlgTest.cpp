@@ -2,8 +2,10 @@
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "records/RecordList.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ class ListFillDlgTest : public ::testing::Test {
 
     TestDatabase db;
     MessageRecorder messages;
-    CAccessDb access;
+    WindowDb access;
     CRecordList list;
 };
 

@@ -13,10 +13,12 @@
 #include "records/RecordListSync.h"
 #include "records/RecordPanel.h"
 #include "records/StoredForms.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 
 #include "support/Typing.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +157,7 @@ class RecordPanelTest : public ::testing::Test {
 
     // The fifteen stored values of a record, read on a connection of their own.
     QStringList Stored(const QString& path, const QString& id) {
-        CAccessDb reader;
+        WindowDb reader;
         if (!reader.Open(path, DatabasePassword()) || !reader.OpenRecordset(kIdQuery, {id}) ||
             reader.GetRecordCount() != 1)
             return {};
@@ -174,7 +176,7 @@ class RecordPanelTest : public ::testing::Test {
 
     TestDatabase db;
     MessageRecorder messages;
-    CAccessDb access;
+    WindowDb access;
     QDialog window;
     CRecordList* list = nullptr;
     CRecordPanel* panel = nullptr;

@@ -7,10 +7,12 @@
 #include "records/UnsavedChange.h"
 #include "support/EngineDatabase.h"
 #include "support/KeptChange.h"
+#include "support/MessageRecorder.h"
 #include "support/PgTestServer.h"
 #include "support/Typing.h"
 
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ namespace {
 
 // A desk's editor with the first record of the list on show and "允许修改" ticked.
 struct Editor {
-    CAccessDb access;
+    WindowDb access;
     QDialog window;
     CRecordList* list = nullptr;
     CRecordPanel* panel = nullptr;
@@ -127,13 +129,13 @@ TEST_P(ServerGoneAtTheEnd, KeepsTheChangeForTheNextStart) {
 
     ASSERT_TRUE(server->StartServer());
     EXPECT_EQ(Field("新郎姓名"), QStringList{"甲"});
-    CAccessDb otherDesk;
+    WindowDb otherDesk;
     ASSERT_EQ(otherDesk.Open(db->Source()), 1);
     ASSERT_EQ(otherDesk.OpenRecordset("SELECT * FROM 列表 WHERE 编号 = ?", {id}), 1);
     ASSERT_EQ(otherDesk.UpdateRecord({"新娘姓名"}, {"丁"}), 1);
 
     // The next start asks after the login, before the list is filled.
-    CAccessDb access;
+    WindowDb access;
     ASSERT_EQ(access.Open(db->Source()), 1);
     CRecordList list;
     CRecordPanel panel(&list, &access);

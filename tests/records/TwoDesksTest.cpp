@@ -10,10 +10,12 @@
 #include "records/RecordList.h"
 #include "records/RecordListSync.h"
 #include "records/RecordPanel.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/ServerDesks.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +88,8 @@ class TwoDesksTest : public ServerDesksTest {
         });
     }
 
-    CAccessDb deskA;
-    CAccessDb deskB;
+    WindowDb deskA;
+    WindowDb deskB;
     MessageRecorder messages;
     QDialog window;
     CRecordList* list = nullptr;

@@ -1,9 +1,11 @@
 #include "settings/SettingsDlg.h"
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
+#include "support/MessageRecorder.h"
 #include "support/PromptScript.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ class SettingsDlgTest : public ::testing::Test {
 
     TestDatabase db;
     MessageRecorder messages;
-    CAccessDb connection;
+    WindowDb connection;
     int changed = 7;
     CSettingsDlg dialog{&changed, &connection};
 };

@@ -6,8 +6,10 @@
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "settings/SystemParamPage.h"
+#include "support/MessageRecorder.h"
 #include "support/ServerDesks.h"
 #include "support/TestPrinters.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ class SystemParamPageServerTest : public ServerDesksTest, protected ShownSystemP
     }
 
     MessageRecorder messages;
-    CAccessDb connection;
+    WindowDb connection;
 };
 
 TEST_F(SystemParamPageServerTest, SaysThatTheServerKeepsTheData) {

@@ -6,10 +6,12 @@
 #include "db/AccessDb.h"
 #include "autobackup/AutoBackupSettings.h"
 #include "support/Files.h"
+#include "support/MessageRecorder.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
+#include "support/WindowDb.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,7 @@ class SystemParamPageTest : public ::testing::Test, protected ShownSystemParamPa
 
     TestDatabase db;
     MessageRecorder messages;
-    CAccessDb connection;
+    WindowDb connection;
 };
 
 // The automatic backups' switch and folders show on the page and are saved with the rest, beside the

@@ -2,7 +2,9 @@
 
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
+#include "support/WindowDb.h"
 #include "users/NameListBox.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,7 @@ class ListPageTest : public ::testing::Test {
 
     TestDatabase db;
     MessageRecorder messages;
-    CAccessDb connection;
+    WindowDb connection;
     int changed = 0;
     std::unique_ptr<QWidget> page;
     NameListBox* list = nullptr;

@@ -1,6 +1,7 @@
 #include "users/DateTimeSettings.h"
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
+#include "support/MessageRecorder.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "support/LoginWindow.h"
+#include "support/MessageRecorder.h"
 #include "support/StoredHashes.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"

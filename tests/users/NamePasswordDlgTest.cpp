@@ -1,6 +1,7 @@
 #include "users/NamePasswordDlg.h"
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
+#include "support/MessageRecorder.h"
 #include "support/TestPrinters.h"
 #include "support/Typing.h"
 

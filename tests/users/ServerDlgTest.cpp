@@ -4,6 +4,7 @@
 #include "db/ServerSchema.h"
 #include "support/Files.h"
 #include "support/LoginWindow.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/PgTestServer.h"
 #include "support/StoredHashes.h"
