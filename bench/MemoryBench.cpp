@@ -1,4 +1,5 @@
-// The program's memory with 100,000 records listed, against the size of the database file. Each
+// The program's memory with 100,000 records listed (LUMESTRA_BENCH_RECORDS sets another count,
+// LUMESTRA_BENCH_RUNS the number of runs), against the size of the database file. Each
 // run is a fresh process that brings the real main window to where it stands after a login
 // (controls built, mirror refreshed and attached, the first records listed, the window shown, the
 // search index built),
@@ -29,8 +30,10 @@
 
 namespace {
 
-const int kRecords = 100000;
-const int kRuns = 5;
+const int kRecords = BenchRecords(100000);
+const int kRuns = qEnvironmentVariableIntValue("LUMESTRA_BENCH_RUNS") > 0
+                      ? qEnvironmentVariableIntValue("LUMESTRA_BENCH_RUNS")
+                      : 5;
 
 // A field of /proc/self/status in bytes.
 double StatusBytes(const QByteArray& field) {
@@ -56,7 +59,8 @@ int Measure(const QString& dir) {
     // The search index, which the login starts building, is part of what the program holds.
     auto* search = window.findChild<CustomerSearch*>("m_search");
     search->Rebuild();
-    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitFor([search] { return search->Ready(); }, 120000))
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        !QTest::qWaitFor([search] { return search->Ready(); }, 120000))
         return 1;
     const double before = StatusBytes("VmRSS");
     auto* panel = window.findChild<QWidget*>("m_findPanel");
@@ -114,7 +118,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < std::size(names); ++i)
         std::printf("  %-36s %7.1f MB  %5.2f x the file\n", names[i], Median(figures[i]) / 1e6,
                     Median(figures[i]) / fileBytes);
-    std::printf("RATIO RSS with 100,000 records listed vs the database file: %.3f (private part %.3f)\n",
+    std::printf("RATIO RSS with %d records listed vs the database file: %.3f (private part %.3f)\n", kRecords,
                 Median(figures[1]) / fileBytes, Median(figures[3]) / fileBytes);
     return 0;
 }
