@@ -81,12 +81,10 @@ TEST(TextRowStore, GivesBackWasteAndKeepsEveryRow) {
         expected.push_back({QString::number(i), "张" + QString::number(i), "𠮷", QString(i, u'a')});
         ids.push_back(store.Add(expected.back()));
     }
-    size_t largest = 0;
     for (int round = 0; round < 50; ++round)
         for (int i = 0; i < 100; i += 3) {
             expected[size_t(i)][1] = QString("改%1-%2").arg(round).arg(i);
             store.Replace(ids[size_t(i)], expected[size_t(i)]);
-            largest = std::max(largest, store.MemoryBytes());
             EXPECT_LE(store.WastedBytes() * 2, store.MemoryBytes());
         }
     for (int i = 1; i < 100; i += 2)
