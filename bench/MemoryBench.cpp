@@ -1,5 +1,7 @@
 // The program's memory with 100,000 records listed (LUMESTRA_BENCH_RECORDS sets another count,
-// LUMESTRA_BENCH_RUNS the number of runs), against the size of the database file. Each
+// LUMESTRA_BENCH_RUNS the number of runs), against the size of the database file. `bench_memory
+// DIR` measures on a program folder seeded beforehand (lumestra-db create, then seed --count N
+// with N the count set) instead of seeding one of its own. Each
 // run is a fresh process that brings the real main window to where it stands after a login
 // (controls built, mirror refreshed and attached, the first records listed, the window shown, the
 // search index built),
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,7 +63,7 @@ int Measure(const QString& dir) {
     auto* search = window.findChild<CustomerSearch*>("m_search");
     search->Rebuild();
     if (!QTest::qWaitForWindowExposed(&window) ||
-        !QTest::qWaitFor([search] { return search->Ready(); }, 120000))
+        !QTest::qWaitFor([search] { return search->Ready(); }, 120000 * std::max(1, kRecords / 100000)))
         return 1;
     const double before = StatusBytes("VmRSS");
     auto* panel = window.findChild<QWidget*>("m_findPanel");
@@ -87,8 +90,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--measure")
         return Measure(QString::fromLocal8Bit(argv[2]));
-    BenchDatabase database(kRecords);
-    const double fileBytes = double(QFileInfo(database.DbPath()).size());
+    std::unique_ptr<BenchDatabase> seeded;
+    if (argc == 1)
+        seeded = std::make_unique<BenchDatabase>(kRecords);
+    const QString programDir = seeded ? seeded->ProgramDir() : QString::fromLocal8Bit(argv[1]);
+    const double fileBytes = double(QFileInfo(DatabaseCreation::DatabasePathIn(programDir)).size());
     const char* const names[] = {"RSS before the search",
                                  "RSS",
                                  "peak RSS",
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LUMESTRA_DB_PASSWORD", DatabasePassword());
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {"--measure", database.ProgramDir()});
+        child.start(QCoreApplication::applicationFilePath(), {"--measure", programDir});
         child.waitForFinished(-1);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         if (fields.size() != 1 + qsizetype(std::size(names)) || fields[0].toInt() != kRecords) {
