@@ -126,10 +126,6 @@ int CAccessDb::CloseRecordset() {
 
 void CAccessDb::ReleaseRecordset() {
     CloseRecordset();
-    // The pages the query decrypted go as well: a query over every record fills the page cache
-    // with the whole file, and a later query costs no more than the first one after the login.
-    if (m_dbOpen && !ServerMode())
-        m_connection->ExecuteNative("PRAGMA shrink_memory");
     GiveBackFreedMemory();
 }
 

@@ -31,9 +31,8 @@ class CAccessDb {
     int Close();
     int OpenRecordset(const QString& statement, const QStringList& params = {});
     int CloseRecordset();
-    // Closes the result set and gives the memory of its rows and of the file's pages the query
-    // decrypted back to the system at once: for a large result set whose rows now live elsewhere
-    // (the record list), not before the next query.
+    // Closes the result set and gives the memory of its rows back to the system at once: for a
+    // large result set whose rows now live elsewhere (the record list), not before the next query.
     void ReleaseRecordset();
     int Execute(const QString& statement, const QStringList& params = {});
     int AddNewRecord(const QStringList& names, const QStringList& values);
