@@ -1,4 +1,5 @@
-// Background work against the user at 100,000 seeded records, in one run:
+// Background work against the user at 100,000 seeded records (LUMESTRA_BENCH_RECORDS sets another
+// count), in one run:
 //  1. saves while the search index is built and while an automatic backup is written, each over
 //     and over as the program runs them (a background job, on the same classes), against saves
 //     with nothing running. A save is one record's update through the program's database layer
@@ -37,7 +38,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int kRecords = 100000;
+const int kRecords = BenchRecords(100000);
 const std::chrono::milliseconds kSaveEvery{20};
 const std::chrono::milliseconds kTick{10};
 const std::chrono::seconds kWatchAtLeast{10};

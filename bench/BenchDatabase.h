@@ -61,6 +61,14 @@ class BenchDatabase {
     QTemporaryDir m_dir;
 };
 
+// How many seeded records a benchmark works on: `records`, or LUMESTRA_BENCH_RECORDS when it is
+// set (for a run at 1,000,000 records).
+inline int BenchRecords(int records) {
+    bool ok = false;
+    const int set = qEnvironmentVariableIntValue("LUMESTRA_BENCH_RECORDS", &ok);
+    return ok && set > 0 ? set : records;
+}
+
 // The positions of the columns `names` among a statement's result columns, in the order of `names`.
 inline std::vector<int> ColumnPositions(sqlite3_stmt* stmt, const QStringList& names) {
     std::vector<int> positions;

@@ -1,4 +1,7 @@
-// The program's memory with 100,000 records listed, against the size of the database file. Each
+// The program's memory with 100,000 records listed (LUMESTRA_BENCH_RECORDS sets another count,
+// LUMESTRA_BENCH_RUNS the number of runs), against the size of the database file. `bench_memory
+// DIR` measures on a program folder seeded beforehand (lumestra-db create, then seed --count N
+// with N the count set) instead of seeding one of its own. Each
 // run is a fresh process that brings the real main window to where it stands after a login
 // (controls built, mirror refreshed and attached, the first records listed, the window shown, the
 // search index built),
@@ -25,12 +28,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
 
-const int kRecords = 100000;
-const int kRuns = 5;
+const int kRecords = BenchRecords(100000);
+const int kRuns = qEnvironmentVariableIntValue("LUMESTRA_BENCH_RUNS") > 0
+                      ? qEnvironmentVariableIntValue("LUMESTRA_BENCH_RUNS")
+                      : 5;
 
 // A field of /proc/self/status in bytes.
 double StatusBytes(const QByteArray& field) {
@@ -56,7 +62,8 @@ int Measure(const QString& dir) {
     // The search index, which the login starts building, is part of what the program holds.
     auto* search = window.findChild<CustomerSearch*>("m_search");
     search->Rebuild();
-    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitFor([search] { return search->Ready(); }, 120000))
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        !QTest::qWaitFor([search] { return search->Ready(); }, 120000 * std::max(1, kRecords / 100000)))
         return 1;
     const double before = StatusBytes("VmRSS");
     auto* panel = window.findChild<QWidget*>("m_findPanel");
@@ -83,8 +90,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--measure")
         return Measure(QString::fromLocal8Bit(argv[2]));
-    BenchDatabase database(kRecords);
-    const double fileBytes = double(QFileInfo(database.DbPath()).size());
+    std::unique_ptr<BenchDatabase> seeded;
+    if (argc == 1)
+        seeded = std::make_unique<BenchDatabase>(kRecords);
+    const QString programDir = seeded ? seeded->ProgramDir() : QString::fromLocal8Bit(argv[1]);
+    const double fileBytes = double(QFileInfo(DatabaseCreation::DatabasePathIn(programDir)).size());
     const char* const names[] = {"RSS before the search",
                                  "RSS",
                                  "peak RSS",
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LUMESTRA_DB_PASSWORD", DatabasePassword());
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {"--measure", database.ProgramDir()});
+        child.start(QCoreApplication::applicationFilePath(), {"--measure", programDir});
         child.waitForFinished(-1);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         if (fields.size() != 1 + qsizetype(std::size(names)) || fields[0].toInt() != kRecords) {
@@ -114,7 +124,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < std::size(names); ++i)
         std::printf("  %-36s %7.1f MB  %5.2f x the file\n", names[i], Median(figures[i]) / 1e6,
                     Median(figures[i]) / fileBytes);
-    std::printf("RATIO RSS with 100,000 records listed vs the database file: %.3f (private part %.3f)\n",
+    std::printf("RATIO RSS with %d records listed vs the database file: %.3f (private part %.3f)\n", kRecords,
                 Median(figures[1]) / fileBytes, Median(figures[3]) / fileBytes);
     return 0;
 }

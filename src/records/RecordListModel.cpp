@@ -4,10 +4,7 @@
 #include <QColor>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <functional>
-#include <limits>
 
 namespace {
 
@@ -17,10 +14,6 @@ const char* const kCaptions[RecordListModel::kColumns] = {
 
 // The background of a cell in which a search found its words.
 const QColor kMarkColour(255, 230, 140);
-
-// UTF-16 units before the texts of a row: one per column, two in a wide row.
-constexpr std::uint32_t kNarrowHeader = RecordListModel::kColumns;
-constexpr std::uint32_t kWideHeader = 2 * RecordListModel::kColumns;
 
 } // namespace
 
@@ -55,37 +48,34 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 QString RecordListModel::Text(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
+    if (row < 0 || row >= rowCount())
         return {};
-    const Row& r = m_rows[size_t(row)];
-    const std::uint32_t start = End(r, column - 1);
-    return QString(reinterpret_cast<const QChar*>(Texts(r) + start), qsizetype(End(r, column) - start));
+    return m_texts.Text(m_rows[size_t(row)].texts, column);
 }
 
 void RecordListModel::SetText(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
         return;
-    QStringList texts;
-    for (int c = 0; c < kColumns; ++c)
-        texts.append(c == column ? text : Text(row, c));
-    m_rows[size_t(row)] = MakeRow(texts, Marks(row));
+    QStringList texts = m_texts.Texts(m_rows[size_t(row)].texts);
+    texts[column] = text;
+    m_texts.Replace(m_rows[size_t(row)].texts, texts);
     emit dataChanged(index(row, column), index(row, column));
 }
 
 void RecordListModel::SetRowTexts(int row, const QStringList& texts) {
     if (row < 0 || row >= rowCount())
         return;
-    m_rows[size_t(row)] = MakeRow(texts, Marks(row));
+    m_texts.Replace(m_rows[size_t(row)].texts, texts);
     RowsChanged(row, row);
 }
 
 void RecordListModel::InsertTop(const QStringList& texts, quint16 marks) {
     if (m_batchDepth > 0) {
-        m_rows.push_front(MakeRow(texts, marks));
+        m_rows.push_front({m_texts.Add(texts), marks});
         return;
     }
     beginInsertRows({}, 0, 0);
-    m_rows.push_front(MakeRow(texts, marks));
+    m_rows.push_front({m_texts.Add(texts), marks});
     endInsertRows();
 }
 
@@ -97,7 +87,7 @@ void RecordListModel::RemoveRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
     beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
+    RemoveStored(row, row);
     endRemoveRows();
 }
 
@@ -115,7 +105,7 @@ void RecordListModel::RemoveRows(QList<int> rows) {
         if (first < 0 || last >= rowCount())
             continue;
         beginRemoveRows({}, first, last);
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        RemoveStored(first, last);
         endRemoveRows();
     }
 }
@@ -124,6 +114,7 @@ void RecordListModel::Clear() {
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_texts.Clear();
     endResetModel();
 }
 
@@ -144,52 +135,18 @@ void RecordListModel::BeginBatch() {
 }
 
 void RecordListModel::EndBatch() {
-    if (m_batchDepth > 0 && --m_batchDepth == 0)
+    if (m_batchDepth > 0 && --m_batchDepth == 0) {
+        m_texts.Squeeze();
         endResetModel();
+    }
 }
 
 size_t RecordListModel::MemoryBytes() const {
-    // Each block also carries the allocator's own bookkeeping, about 16 bytes.
-    size_t bytes = m_rows.size() * (sizeof(Row) + 16);
-    for (const Row& r : m_rows)
-        bytes += size_t(Texts(r) - r.block.get() + End(r, kColumns - 1)) * sizeof(char16_t);
-    return bytes;
+    return m_rows.size() * sizeof(Row) + m_texts.MemoryBytes();
 }
 
-std::uint32_t RecordListModel::End(const Row& row, int column) {
-    if (column < 0)
-        return 0;
-    if (!row.wide)
-        return row.block[size_t(column)];
-    std::uint32_t end = 0;
-    std::memcpy(&end, row.block.get() + 2 * column, sizeof(end));
-    return end;
-}
-
-const char16_t* RecordListModel::Texts(const Row& row) {
-    return row.block.get() + (row.wide ? kWideHeader : kNarrowHeader);
-}
-
-RecordListModel::Row RecordListModel::MakeRow(const QStringList& texts, quint16 marks) {
-    std::array<std::uint32_t, kColumns> ends{};
-    std::uint32_t length = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        length += std::uint32_t(texts.value(c).size());
-        ends[size_t(c)] = length;
-    }
-    Row row;
-    row.marks = marks;
-    row.wide = length > std::numeric_limits<char16_t>::max();
-    const std::uint32_t header = row.wide ? kWideHeader : kNarrowHeader;
-    row.block = std::make_unique_for_overwrite<char16_t[]>(header + length);
-    for (int c = 0; c < kColumns; ++c) {
-        if (row.wide)
-            std::memcpy(row.block.get() + 2 * c, &ends[size_t(c)], sizeof(std::uint32_t));
-        else
-            row.block[size_t(c)] = char16_t(ends[size_t(c)]);
-    }
-    for (int c = 0; c < kColumns && c < texts.size(); ++c)
-        std::memcpy(row.block.get() + header + End(row, c - 1), texts[c].utf16(),
-                    size_t(texts[c].size()) * sizeof(char16_t));
-    return row;
+void RecordListModel::RemoveStored(int first, int last) {
+    for (int row = first; row <= last; ++row)
+        m_texts.Remove(m_rows[size_t(row)].texts);
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "records/TextRowStore.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include <cstdint>
 #include <deque>
-#include <memory>
 
-// The customer records in view: rows of sixteen texts. Each row keeps its texts in one block of
-// UTF-16, so a list of 100,000 records costs little beyond its texts, texts go in and out without
-// conversion, and rows go in at the top and change places without copying texts.
+// The customer records in view: rows of sixteen texts. The texts of all rows live in one block of
+// UTF-8 (TextRowStore), so a list of 100,000 records costs little beyond its texts; a row is its
+// number there and its marks, so rows go in at the top and change places without copying texts.
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -45,19 +45,13 @@ class RecordListModel : public QAbstractTableModel {
     size_t MemoryBytes() const;
 
   private:
-    // The block starts with the end of each column's text, counted in UTF-16 units from the
-    // first text: one unit each where the row's texts fit (all but the rarest rows), two each
-    // in a wide row. So a row costs 16 bytes beside its block.
     struct Row {
-        std::unique_ptr<char16_t[]> block;
-        quint16 marks = 0;
-        bool wide = false;
+        TextRowStore::RowId texts;
+        quint16 marks;
     };
-    static Row MakeRow(const QStringList& texts, quint16 marks = 0);
-    // Where column `column`'s text ends (column -1: where the first begins).
-    static std::uint32_t End(const Row& row, int column);
-    static const char16_t* Texts(const Row& row);
+    void RemoveStored(int first, int last);
 
+    TextRowStore m_texts{kColumns};
     std::deque<Row> m_rows;
     int m_batchDepth = 0;
 };

@@ -79,4 +79,39 @@ TEST(RecordListModel, KeepsLongRowsWhole) {
     }
 }
 
+// A listed record costs little beyond its texts in UTF-8: the list holds every record of a large
+// studio, and a second copy of each text in UTF-16 with a heap block per row cost half as much
+// again as the texts.
+TEST(RecordListModel, KeepsRowsInLittleMoreThanTheirTexts) {
+    constexpr int kRows = 2000;
+    RecordListModel model;
+    size_t textBytes = 0;
+    model.BeginBatch();
+    for (int i = 0; i < kRows; ++i) {
+        const QStringList texts = {"张伟" + QString::number(i),
+                                   "李娜",
+                                   "13800138000",
+                                   "广州市天河区体育西路",
+                                   "2024-05-01",
+                                   "2024-03-02",
+                                   "王芳",
+                                   "1990-01-01",
+                                   "3999",
+                                   "婚纱套系",
+                                   "内景外景",
+                                   QString::number(i + 1),
+                                   "5000",
+                                   "是",
+                                   "2024-01-01",
+                                   "满意"};
+        for (const QString& text : texts)
+            textBytes += size_t(text.toUtf8().size());
+        model.InsertTop(texts);
+    }
+    model.EndBatch();
+    EXPECT_EQ(model.Text(0, 0), "张伟1999");
+    EXPECT_EQ(model.Text(kRows - 1, 11), "1");
+    EXPECT_LE(model.MemoryBytes(), textBytes + 32 * kRows);
+}
+
 } // namespace
