@@ -60,7 +60,7 @@ std::vector<Token> Tokens(const QString& text) {
         const QStringView two = QStringView(text).mid(i, 2);
         if (c.isSpace()) {
             ++i;
-        } else if (two == "--" || two == "/*") {
+        } else if (two == u"--" || two == u"/*") {
             throw Refusal{"a comment is not accepted in a statement", i};
         } else if (c == '\'') {
             const qsizetype at = i;

@@ -172,7 +172,7 @@ TEST_P(StatementEnginesTest, EveryStatementOfTheProgramRuns) {
     EXPECT_EQ(Read("SELECT * FROM 列表 ORDER BY 编号", "新郎姓名"), (QStringList{"甲", "乙", "张伟"}));
     EXPECT_EQ(Read("SELECT * FROM 接待小姐 ORDER BY id", "小姐名字"),
               (QStringList{"王小姐", "李小姐", "甲", "乙"}));
-    EXPECT_EQ(Read("SELECT * FROM admin ORDER BY 用户名", "用户名"), QStringList{"admin"});
+    EXPECT_EQ(Read("SELECT * FROM admin ORDER BY 用户名", "用户名"), (QStringList{"admin", "前台"}));
     EXPECT_TRUE(Read("SELECT * FROM 套系名称", "套系名称").isEmpty());
 }
 
