@@ -13,9 +13,10 @@
 #include "Seeder.h"
 #include "db/AccessDb.h"
 #include "db/CustomerTable.h"
-#include "db/Dialect.h"
 #include "db/PgConnection.h"
+#include "db/PgRenderer.h"
 #include "db/ServerSchema.h"
+#include "db/StatementParser.h"
 #include "query/QueryStatement.h"
 #include "support/PgTestServer.h"
 
@@ -72,7 +73,9 @@ void SearchReadThroughAccessDb(benchmark::State& state) {
 // The statement as the server runs it, with the pattern written in.
 QByteArray LiteralStatement() {
     const QueryStatement search = Search();
-    return Dialect::TranslateServerStatement(search.sql)
+    QString error;
+    return PgRenderer()
+        .Render(*StatementParser::Parse(search.sql, search.params, &error))
         .replace("$1", "'" + search.params.at(0) + "'")
         .toUtf8();
 }

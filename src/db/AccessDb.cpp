@@ -5,6 +5,7 @@
 #include "db/RawKeyCache.h"
 #include "db/ServerChoice.h"
 #include "db/SqlConnection.h"
+#include "db/StatementParser.h"
 #include "db/StaticResultSet.h"
 
 #include <QDir>
@@ -126,13 +127,18 @@ int CAccessDb::Execute(const QString& statement, const QStringList& params) {
     m_error = {};
     if (!m_dbOpen)
         return Fail(DbError::Kind::Operation, "The connection is closed.");
-    if (!m_connection->Execute(statement, params))
+    // Read once: the mirror runs the very statement the customer database ran.
+    QString refusal;
+    const std::optional<Sql::Statement> parsed = StatementParser::Parse(statement, params, &refusal);
+    if (!parsed)
+        return Fail(DbError::Kind::Operation, refusal);
+    if (!m_connection->Execute(*parsed))
         return Fail(DbError::Kind::Operation, m_connection->LastError());
     if (!MirrorAttached() || !m_mirrorConnection) {
         m_mirrorInStep.clear();
         return 1;
     }
-    return m_mirrorConnection->Execute(statement, params) ? 1 : MirrorFailed(m_mirrorConnection->LastError());
+    return m_mirrorConnection->Execute(*parsed) ? 1 : MirrorFailed(m_mirrorConnection->LastError());
 }
 
 int CAccessDb::AddNewRecord(const QStringList& names, const QStringList& values) {

@@ -54,11 +54,14 @@ Held Read(const SqlConnection& connection) {
 bool Create(SqlConnection& connection, const QString& path) {
     // Made from its listed definition: a restore takes no table the program would not make.
     const TableColumns::Table& table = Schema::SideTables().constFirst();
-    return (HasTable(connection) ||
-            connection.ExecuteNative(Schema::FileTableStatement(table))) &&
-           connection.Execute("INSERT OR REPLACE INTO \"" + kTable + "\" (rowid, \"" + kIdColumn + "\", \"" +
-                                  kPlaceColumn + "\") VALUES (1, ?, ?)",
-                              {QUuid::createUuid().toString(QUuid::WithoutBraces), Place(path)});
+    if (!HasTable(connection) && !connection.ExecuteNative(Schema::FileTableStatement(table)))
+        return false;
+    // The file engine's own statement: the one row is replaced whole.
+    SqlStatement row(connection.Handle(), "INSERT OR REPLACE INTO \"" + kTable + "\" (rowid, \"" + kIdColumn +
+                                              "\", \"" + kPlaceColumn + "\") VALUES (1, ?, ?)");
+    if (row.Bind({QUuid::createUuid().toString(QUuid::WithoutBraces), Place(path)}))
+        row.Step();
+    return !row.Failed() || connection.SetError(row.Error());
 }
 
 QString Claim(SqlConnection& connection, const QString& path) {

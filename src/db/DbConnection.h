@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Statement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,23 +25,27 @@ class RowSink {
 };
 
 // One connection to the customer data, whichever engine keeps it: the encrypted file of a
-// single desk or the server that several desks share. Statements are written in the program's
-// own dialect (SELECT TOP n, true, cdate(...), LIKE ignoring the case of Latin letters, ?
-// parameters), which each engine translates for itself. Every failing call returns false (or
-// null) and leaves the engine's text for the error in LastError().
+// single desk or the server that several desks share. Statements are structures (Sql::Statement)
+// that each engine renders in its own SQL; a text in the program's own dialect (SELECT TOP n,
+// true, cdate(...), LIKE ignoring the case of Latin letters, ? parameters) is read into one by
+// StatementParser, which refuses what it does not understand. Every failing call returns false
+// (or null) and leaves the engine's text (or the parser's reason) for the error in LastError().
 class DbConnection {
   public:
     virtual ~DbConnection() = default;
 
     // Runs a statement with its parameters; returned rows are dropped.
-    virtual bool Execute(const QString& statement, const QStringList& params = {}) = 0;
+    bool Execute(const QString& statement, const QStringList& params = {});
+    virtual bool Execute(const Sql::Statement& statement) = 0;
     // A snapshot of the rows of a SELECT.
     std::unique_ptr<StaticResultSet> Query(const QString& statement, const QStringList& params = {});
+    std::unique_ptr<StaticResultSet> Query(const Sql::Statement& statement);
     // Runs the engine's own SQL unchanged (schema work, transactions).
     virtual bool ExecuteNative(const QString& sql) = 0;
 
     // Hands the rows of a SELECT to `sink`, each with its table key and version.
-    virtual bool Select(const QString& statement, const QStringList& params, RowSink& sink) = 0;
+    bool Select(const QString& statement, const QStringList& params, RowSink& sink);
+    virtual bool Select(const Sql::Statement& statement, RowSink& sink) = 0;
     // Hands the named fields of the row with key `key` to `sink`; false when there is none.
     virtual bool ReadRow(const QString& table, std::int64_t key, const QStringList& columns,
                          RowSink& sink) = 0;
@@ -64,6 +70,9 @@ class DbConnection {
     bool SetError(const QString& error, bool conflict = false);
 
   private:
+    // The statement a text of the dialect states; nullopt, with the reason as the error, when refused.
+    std::optional<Sql::Statement> Parse(const QString& statement, const QStringList& params);
+
     QString m_error;
     bool m_conflict = false;
 };

@@ -2,6 +2,7 @@
 
 #include "db/CustomerTable.h"
 #include "db/Dialect.h"
+#include "db/PgRenderer.h"
 #include "db/ServerChoice.h"
 
 #include <libpq-fe.h>
@@ -17,7 +18,7 @@ using Dialect::QuoteName;
 namespace {
 
 const char* const kChannel = "lumestra_records";
-const char* const kVersionColumn = "_version";
+const char* const kVersionColumn = PgRenderer::kVersionColumn;
 
 // The result's text in field (row, column) as a number; 0 for NULL or no number.
 std::int64_t NumberAt(const PGresult* result, int row, int column) {
@@ -147,8 +148,8 @@ PGresult* PgConnection::Run(const QString& sql, const QStringList& params, bool 
     return nullptr;
 }
 
-bool PgConnection::Execute(const QString& statement, const QStringList& params) {
-    return Result(Run(Dialect::TranslateServerStatement(statement), params)) != nullptr;
+bool PgConnection::Execute(const Sql::Statement& statement) {
+    return Result(Run(PgRenderer().Render(statement), statement.values)) != nullptr;
 }
 
 bool PgConnection::ExecuteNative(const QString& sql) {
@@ -175,11 +176,13 @@ WHERE c.oid = to_regclass(quote_ident($1)))",
     return &*m_keys.insert(table, keys);
 }
 
-bool PgConnection::Select(const QString& statement, const QStringList& params, RowSink& sink) {
-    const TableKeys* keys = Keys(Dialect::QueryTable(statement));
-    const QString first = keys ? QuoteName(keys->key) + ", " + (keys->versioned ? kVersionColumn : "0") + ", "
-                               : QStringLiteral("NULL, 0, ");
-    const Result result(Run(Dialect::TranslateServerQuery(statement, first), params));
+bool PgConnection::Select(const Sql::Statement& statement, RowSink& sink) {
+    if (statement.kind != Sql::Statement::Kind::Select)
+        return SetError("Only a SELECT reads rows.");
+    const TableKeys* keys = statement.ReadsTableRows() ? Keys(statement.table.text) : nullptr;
+    const std::optional<PgRenderer::RowKey> key =
+        keys ? std::optional<PgRenderer::RowKey>({keys->key, keys->versioned}) : std::nullopt;
+    const Result result(Run(PgRenderer().Query(statement, key), statement.values));
     return result && Deliver(result.get(), 2, sink);
 }
 

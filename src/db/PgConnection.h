@@ -30,9 +30,11 @@ class PgConnection : public DbConnection {
     bool Open(const QString& connectionText);
     void Close();
 
-    bool Execute(const QString& statement, const QStringList& params = {}) override;
+    using DbConnection::Execute;
+    using DbConnection::Select;
+    bool Execute(const Sql::Statement& statement) override;
     bool ExecuteNative(const QString& sql) override;
-    bool Select(const QString& statement, const QStringList& params, RowSink& sink) override;
+    bool Select(const Sql::Statement& statement, RowSink& sink) override;
     bool ReadRow(const QString& table, std::int64_t key, const QStringList& columns, RowSink& sink) override;
     std::optional<std::int64_t> InsertRow(const QString& table, const QStringList& names,
                                           const QStringList& values,

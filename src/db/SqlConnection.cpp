@@ -4,6 +4,7 @@
 #include "db/RawKeyCache.h"
 #include "db/SqlStatement.h"
 #include "db/Sqlite.h"
+#include "db/SqliteRenderer.h"
 #include "db/StoredDate.h"
 
 #include <QFileInfo>
@@ -89,11 +90,11 @@ void SqlConnection::Close() {
     }
 }
 
-bool SqlConnection::Execute(const QString& statement, const QStringList& params) {
+bool SqlConnection::Execute(const Sql::Statement& statement) {
     if (!m_db)
         return SetError("The connection is closed.");
-    SqlStatement stmt(m_db, Dialect::TranslateStatement(statement));
-    if (stmt.Bind(params))
+    SqlStatement stmt(m_db, SqliteRenderer().Render(statement));
+    if (stmt.Bind(statement.values))
         while (stmt.Step()) {
         }
     return stmt.Failed() ? SetError(stmt.Error()) : true;
@@ -101,10 +102,12 @@ bool SqlConnection::Execute(const QString& statement, const QStringList& params)
 
 using Dialect::QuoteName;
 
-bool SqlConnection::Select(const QString& statement, const QStringList& params, RowSink& sink) {
+bool SqlConnection::Select(const Sql::Statement& statement, RowSink& sink) {
     if (!m_db)
         return SetError("The connection is closed.");
-    return Deliver(Dialect::TranslateQuery(statement), params, sink);
+    if (statement.kind != Sql::Statement::Kind::Select)
+        return SetError("Only a SELECT reads rows.");
+    return Deliver(SqliteRenderer().Query(statement), statement.values, sink);
 }
 
 bool SqlConnection::ReadRow(const QString& table, std::int64_t key, const QStringList& columns,

@@ -6,8 +6,8 @@
 StaticResultSet::StaticResultSet(DbConnection* connection, const QString& table)
     : m_connection(connection), m_table(table) {}
 
-bool StaticResultSet::Load(const QString& statement, const QStringList& params) {
-    if (!m_connection->Select(statement, params, *this))
+bool StaticResultSet::Load(const Sql::Statement& statement) {
+    if (!m_connection->Select(statement, *this))
         return Fail(m_connection->LastError());
     m_rowText.shrink_to_fit();
     m_fieldEnd.shrink_to_fit();

@@ -19,8 +19,7 @@ class StaticResultSet : private RowSink {
   public:
     StaticResultSet(DbConnection* connection, const QString& table);
 
-    // Runs a query of the program's dialect.
-    bool Load(const QString& statement, const QStringList& params);
+    bool Load(const Sql::Statement& statement);
 
     int RecordCount() const { return int(m_rowids.size()); }
     bool Bof() const { return m_rowids.empty() || m_pos < 0; }

@@ -6,6 +6,8 @@
 #include "db/DatabaseIdentity.h"
 #include "db/Schema.h"
 #include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "db/Sqlite.h"
 #include "db/StaticResultSet.h"
 
 #include <QDir>
@@ -60,7 +62,12 @@ void TestDatabase::CopyToMirror() const {
 void TestDatabase::Exec(const QString& path, const QString& sql, const QStringList& params) const {
     SqlConnection connection;
     Require(connection.Open(path, DatabasePassword()), connection);
-    Require(connection.Execute(sql, params), connection);
+    SqlStatement statement(connection.Handle(), sql);
+    if (statement.Bind(params))
+        while (statement.Step()) {
+        }
+    if (statement.Failed())
+        throw std::runtime_error(statement.Error().toStdString());
 }
 
 void TestDatabase::ExecScript(const QString& path, const QString& sql) {
@@ -73,15 +80,23 @@ QStringList TestDatabase::Column(const QString& path, const QString& sql, const 
                                  const QStringList& params) const {
     SqlConnection connection;
     Require(connection.Open(path, DatabasePassword()), connection);
-    auto rows = connection.Query(sql, params);
-    Require(rows != nullptr, connection);
+    SqlStatement statement(connection.Handle(), sql);
+    if (!statement.Bind(params))
+        throw std::runtime_error(statement.Error().toStdString());
+    int field = 0;
+    while (field < sqlite3_column_count(statement.Handle()) &&
+           QString::fromUtf8(sqlite3_column_name(statement.Handle(), field))
+               .compare(column, Qt::CaseInsensitive))
+        ++field;
     QStringList values;
-    for (; !rows->Eof(); rows->MoveNext()) {
-        QString text;
-        if (!rows->FieldText(column, &text))
-            throw std::runtime_error(rows->LastError().toStdString());
-        values.append(text);
+    while (statement.Step()) {
+        if (field == sqlite3_column_count(statement.Handle()))
+            throw std::runtime_error("no column " + column.toStdString());
+        values.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.Handle(), field))));
     }
+    if (statement.Failed())
+        throw std::runtime_error(statement.Error().toStdString());
     return values;
 }
 

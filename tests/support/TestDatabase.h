@@ -17,12 +17,14 @@ class TestDatabase {
     QString MirrorPath() const;   // the mirror file in that folder
 
     void CopyToMirror() const;
-    // Runs SQL directly on a database file, outside the connection layer.
+    // Runs one statement of the file engine's own SQL directly on a database file, outside the
+    // connection layer.
     void Exec(const QString& path, const QString& sql, const QStringList& params = {}) const;
     // Runs statements one after another as the engine reads them, without the program's dialect
     // (a file changed outside the program, for example).
     static void ExecScript(const QString& path, const QString& sql);
-    // The values of one column of a query, read directly from a database file.
+    // The values of one column of a query of the file engine's own SQL, read directly from a
+    // database file.
     QStringList Column(const QString& path, const QString& sql, const QString& column,
                        const QStringList& params = {}) const;
     // Adds a customer record with the given column values and returns its 编号.
