@@ -9,7 +9,7 @@
 // of the last pages and the count of the records, which the stream of saves never lets happen).
 #include "BenchSupport.h"
 #include "LargeDatabase.h"
-#include "db/OnlineBackup.h"
+#include "db/file/OnlineBackup.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "common/widgets/FileChoice.h"
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
-#include "db/SqlConnection.h"
+#include "db/file/SqlConnection.h"
 #include "maintenance/BackupRestore.h"
 #include "support/MessageRecorder.h"
 

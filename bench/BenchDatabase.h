@@ -3,9 +3,9 @@
 #include "DbTool.h"
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
-#include "db/SqlConnection.h"
-#include "db/Sqlite.h"
+#include "db/core/CustomerTable.h"
+#include "db/file/SqlConnection.h"
+#include "db/file/Sqlite.h"
 #include "filesafety/DatabaseCreation.h"
 
 #include <QFile>

@@ -15,11 +15,11 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "db/AccessDb.h"
-#include "db/RawKeyCache.h"
-#include "db/SqlConnection.h"
-#include "db/SqlStatement.h"
-#include "db/Sqlite.h"
-#include "db/StaticResultSet.h"
+#include "db/file/RawKeyCache.h"
+#include "db/file/SqlConnection.h"
+#include "db/file/SqlStatement.h"
+#include "db/file/Sqlite.h"
+#include "db/core/StaticResultSet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

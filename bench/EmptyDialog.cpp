@@ -3,7 +3,7 @@
 // program that opens the encrypted file must before it can show anything of it.
 
 #include "db/AccessDb.h"
-#include "db/RawKeyCache.h"
+#include "db/file/RawKeyCache.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -9,7 +9,7 @@
 #include "Seeder.h"
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "print/AddressLabels.h"
 #include "print/LabelPrinter.h"
 #include "print/PrinterChoice.h"

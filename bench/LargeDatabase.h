@@ -2,7 +2,7 @@
 
 #include "BenchDatabase.h"
 #include "db/AccessDb.h"
-#include "db/SqlConnection.h"
+#include "db/file/SqlConnection.h"
 
 #include <QFileInfo>
 

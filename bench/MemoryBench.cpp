@@ -12,7 +12,7 @@
 
 #include "BenchDatabase.h"
 #include "app/MainDlg.h"
-#include "db/SqlConnection.h"
+#include "db/file/SqlConnection.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
 #include "search/CustomerSearch.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
-#include "db/Sqlite.h"
+#include "db/core/CustomerTable.h"
+#include "db/file/Sqlite.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 #include "Seeder.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/CellCompare.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"

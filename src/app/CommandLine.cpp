@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "common/core/ProgramInfo.h"
-#include "db/ServerChoice.h"
+#include "db/server/ServerChoice.h"
 
 #include <QCommandLineParser>
 

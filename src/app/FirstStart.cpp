@@ -4,7 +4,7 @@
 #include "common/core/MessageService.h"
 #include "common/core/NewFolders.h"
 #include "common/core/ProgramInfo.h"
-#include "db/ServerChoice.h"
+#include "db/server/ServerChoice.h"
 #include "filesafety/DatabaseCreation.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "common/widgets/LimitedTextValidator.h"
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
-#include "db/ServerChoice.h"
+#include "db/server/ServerChoice.h"
 #include "filesafety/DatabaseCreation.h"
 #include "users/ServerDlg.h"
 

@@ -1,7 +1,7 @@
 #include "app/OtherDesksFollower.h"
 
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordListSync.h"
 #include "records/RecordPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/RecordChangeFeed.h"
+#include "db/server/RecordChangeFeed.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "app/StudioApp.h"
 #include "common/widgets/MessageBoxes.h"
 #include "db/AccessDb.h"
-#include "db/SqlConnection.h"
+#include "db/file/SqlConnection.h"
 
 #include <QApplication>
 #include <QCoreApplication>

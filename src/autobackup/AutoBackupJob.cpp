@@ -1,9 +1,10 @@
 #include "autobackup/AutoBackupJob.h"
 
+#include "db/DataSourceOpen.h"
 #include "db/DataTransfer.h"
-#include "db/DatabaseCheck.h"
-#include "db/DbConnection.h"
-#include "db/OnlineBackup.h"
+#include "db/file/DatabaseCheck.h"
+#include "db/core/DbConnection.h"
+#include "db/file/OnlineBackup.h"
 #include "autobackup/AutoBackupFiles.h"
 #include "autobackup/AutoBackupSettings.h"
 #include "filesafety/FileReplace.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/OnlineBackup.h"
+#include "db/file/OnlineBackup.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,12 +1,13 @@
 #include "db/AccessDb.h"
 
 #include "common/core/ProgramInfo.h"
-#include "db/CustomerTable.h"
-#include "db/RawKeyCache.h"
-#include "db/ServerChoice.h"
-#include "db/SqlConnection.h"
-#include "db/StatementParser.h"
-#include "db/StaticResultSet.h"
+#include "db/DataSourceOpen.h"
+#include "db/core/CustomerTable.h"
+#include "db/file/RawKeyCache.h"
+#include "db/server/ServerChoice.h"
+#include "db/file/SqlConnection.h"
+#include "db/core/StatementParser.h"
+#include "db/core/StaticResultSet.h"
 
 #include <QDir>
 #include <QFile>

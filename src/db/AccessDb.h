@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/DataTransfer.h"
-#include "db/DbConnection.h"
-#include "db/DbError.h"
+#include "db/core/DbConnection.h"
+#include "db/core/DbError.h"
 
 #include <QString>
 #include <QStringList>

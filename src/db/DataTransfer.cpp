@@ -1,13 +1,13 @@
 #include "db/DataTransfer.h"
 
-#include "db/CustomerTable.h"
-#include "db/DatabaseCheck.h"
-#include "db/DbConnection.h"
-#include "db/Dialect.h"
-#include "db/Schema.h"
-#include "db/ServerSchema.h"
-#include "db/SqlConnection.h"
-#include "db/TableColumns.h"
+#include "db/core/CustomerTable.h"
+#include "db/file/DatabaseCheck.h"
+#include "db/core/DbConnection.h"
+#include "db/core/Dialect.h"
+#include "db/file/Schema.h"
+#include "db/server/ServerSchema.h"
+#include "db/file/SqlConnection.h"
+#include "db/core/TableColumns.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,7 @@
 #include "db/RecordReader.h"
 
-#include "db/SqlConnection.h"
+#include "db/DataSourceOpen.h"
+#include "db/file/SqlConnection.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/CustomerTable.h"
-#include "db/DbConnection.h"
+#include "db/core/CustomerTable.h"
+#include "db/core/DbConnection.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "filesafety/DataFolderLock.h"
 
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Schema.h"
+#include "db/file/Schema.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "filesafety/MirrorMarker.h"
 
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "filesafety/MirrorMove.h"
 
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "filesafety/FileReplace.h"
 #include "filesafety/Leftovers.h"
 

@@ -1,9 +1,9 @@
 #include "filesafety/ServerData.h"
 
-#include "db/CustomerTable.h"
-#include "db/DbConnection.h"
-#include "db/Schema.h"
-#include "db/ServerSchema.h"
+#include "db/core/CustomerTable.h"
+#include "db/core/DbConnection.h"
+#include "db/file/Schema.h"
+#include "db/server/ServerSchema.h"
 #include "filesafety/FileReplace.h"
 
 #include <QFile>

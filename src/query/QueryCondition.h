@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 
 #include <QList>
 #include <QString>

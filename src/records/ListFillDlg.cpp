@@ -1,7 +1,7 @@
 #include "records/ListFillDlg.h"
 
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
 

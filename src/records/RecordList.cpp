@@ -1,6 +1,6 @@
 #include "records/RecordList.h"
 
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/RecordListModel.h"
 
 #include <QContextMenuEvent>

@@ -2,7 +2,7 @@
 
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordListModel.h"
 #include "records/StoredForms.h"

@@ -10,7 +10,7 @@
 #include "common/widgets/PanelKeys.h"
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/ChoiceCombo.h"
 #include "records/ConflictDlg.h"
 #include "records/DatePartEdit.h"

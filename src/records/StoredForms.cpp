@@ -1,6 +1,6 @@
 #include "records/StoredForms.h"
 
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 
 namespace StoredForms {
 namespace {

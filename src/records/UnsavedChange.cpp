@@ -3,7 +3,7 @@
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "db/SqlConnection.h"
+#include "db/file/SqlConnection.h"
 #include "records/RecordPanel.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/DbConnection.h"
+#include "db/core/DbConnection.h"
 #include "records/RecordMerge.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "users/ServerDlg.h"
 
 #include "common/core/MessageService.h"
-#include "db/PgPassFile.h"
-#include "db/ServerChoice.h"
+#include "db/server/PgPassFile.h"
+#include "db/server/ServerChoice.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

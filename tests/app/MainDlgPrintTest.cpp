@@ -1,6 +1,6 @@
 #include "app/MainDlg.h"
 #include "common/core/MessageService.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "print/PrintedPdf.h"
 #include "print/PrinterChoice.h"
 #include "records/RecordList.h"

@@ -1,7 +1,7 @@
 #include "app/MainDlg.h"
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/MessageRecorder.h"

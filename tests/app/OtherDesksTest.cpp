@@ -3,7 +3,7 @@
 #include "app/MainDlg.h"
 #include "app/OtherDesksFollower.h"
 #include "common/core/MessageService.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/ConflictDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"

@@ -3,7 +3,7 @@
 #include "app/FirstStart.h"
 #include "app/MainDlg.h"
 #include "common/core/MessageService.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/RecordList.h"
 #include "support/EngineDatabase.h"
 #include "support/MainWindowAfterLogin.h"

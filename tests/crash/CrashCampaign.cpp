@@ -7,10 +7,10 @@
 // Prints one line per failure and a count per action; exits 1 when any trial failed.
 
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
-#include "db/SqlConnection.h"
-#include "db/SqlStatement.h"
-#include "db/Sqlite.h"
+#include "db/core/CustomerTable.h"
+#include "db/file/SqlConnection.h"
+#include "db/file/SqlStatement.h"
+#include "db/file/Sqlite.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 #include "common/widgets/FileChoice.h"
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "autobackup/AutoBackupJob.h"
 #include "filesafety/MirrorMarker.h"
 #include "records/RecordList.h"

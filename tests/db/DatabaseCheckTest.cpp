@@ -1,4 +1,4 @@
-#include "db/DatabaseCheck.h"
+#include "db/file/DatabaseCheck.h"
 #include "db/AccessDb.h"
 #include "support/NotAFile.h"
 #include "support/TestDatabase.h"

@@ -1,8 +1,8 @@
 // The program's dialect read into statements and written for each engine, and what is refused.
 #include "db/AccessDb.h"
-#include "db/PgRenderer.h"
-#include "db/SqliteRenderer.h"
-#include "db/StatementParser.h"
+#include "db/server/PgRenderer.h"
+#include "db/file/SqliteRenderer.h"
+#include "db/core/StatementParser.h"
 #include "support/DbErrorLog.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"

@@ -1,7 +1,7 @@
-#include "db/OnlineBackup.h"
+#include "db/file/OnlineBackup.h"
 #include "db/AccessDb.h"
-#include "db/DatabaseCheck.h"
-#include "db/SqlConnection.h"
+#include "db/file/DatabaseCheck.h"
+#include "db/file/SqlConnection.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "db/RecordChangeFeed.h"
+#include "db/server/RecordChangeFeed.h"
 #include "db/AccessDb.h"
 #include "support/ServerDesks.h"
 

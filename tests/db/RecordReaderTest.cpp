@@ -1,6 +1,6 @@
 #include "db/RecordReader.h"
 #include "db/AccessDb.h"
-#include "db/SqlConnection.h"
+#include "db/file/SqlConnection.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

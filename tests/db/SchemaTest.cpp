@@ -1,5 +1,5 @@
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "support/DbErrorLog.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"

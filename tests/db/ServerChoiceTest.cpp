@@ -1,6 +1,6 @@
-#include "db/ServerChoice.h"
+#include "db/server/ServerChoice.h"
 #include "db/AccessDb.h"
-#include "db/PgPassFile.h"
+#include "db/server/PgPassFile.h"
 #include "support/DbErrorLog.h"
 #include "support/Files.h"
 #include "support/PgTestServer.h"

@@ -1,8 +1,8 @@
 // The server connection when the server goes away and comes back, and how it names its desk.
-#include "db/CustomerTable.h"
-#include "db/PgConnection.h"
-#include "db/ServerSchema.h"
-#include "db/StaticResultSet.h"
+#include "db/core/CustomerTable.h"
+#include "db/server/PgConnection.h"
+#include "db/server/ServerSchema.h"
+#include "db/core/StaticResultSet.h"
 #include "support/EngineDatabase.h"
 #include "support/PgTestServer.h"
 

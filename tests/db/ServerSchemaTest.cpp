@@ -1,6 +1,6 @@
-#include "db/ServerSchema.h"
-#include "db/CustomerTable.h"
-#include "db/StoredDate.h"
+#include "db/server/ServerSchema.h"
+#include "db/core/CustomerTable.h"
+#include "db/file/StoredDate.h"
 #include "support/PgTestServer.h"
 #include "support/TestDatabase.h"
 

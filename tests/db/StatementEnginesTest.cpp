@@ -1,8 +1,9 @@
 // Statements of the program's dialect on both engines: the shapes that once went wrong on one of
 // them, what is refused with a reason, and every statement the program issues.
-#include "db/CustomerTable.h"
-#include "db/StatementParser.h"
-#include "db/StaticResultSet.h"
+#include "db/core/CustomerTable.h"
+#include "db/DataSourceOpen.h"
+#include "db/core/StatementParser.h"
+#include "db/core/StaticResultSet.h"
 #include "support/EngineDatabase.h"
 #include "support/TestPrinters.h"
 

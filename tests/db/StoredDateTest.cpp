@@ -1,4 +1,4 @@
-#include "db/StoredDate.h"
+#include "db/file/StoredDate.h"
 #include "db/AccessDb.h"
 #include "support/DbErrorLog.h"
 #include "support/TestDatabase.h"

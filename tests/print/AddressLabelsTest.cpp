@@ -3,7 +3,7 @@
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "print/PrinterChoice.h"
 #include "records/RecordList.h"
 #include "support/MessageRecorder.h"

@@ -1,5 +1,5 @@
 #include "RecordPanelFixture.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 
 #include <gtest/gtest.h>
 

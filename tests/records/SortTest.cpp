@@ -1,6 +1,6 @@
 #include "Seeder.h"
 #include "common/core/TextCodec.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/CellCompare.h"
 #include "records/RecordList.h"
 #include "records/SortDlg.h"

@@ -1,6 +1,6 @@
 #include "records/StoredForms.h"
 #include "common/widgets/LimitedTextValidator.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>

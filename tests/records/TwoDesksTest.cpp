@@ -5,7 +5,7 @@
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
+#include "db/core/CustomerTable.h"
 #include "records/ConflictDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordListSync.h"

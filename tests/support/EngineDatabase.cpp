@@ -2,11 +2,12 @@
 
 #include "StoredHashes.h"
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
-#include "db/PgConnection.h"
-#include "db/Schema.h"
-#include "db/ServerSchema.h"
-#include "db/StaticResultSet.h"
+#include "db/DataSourceOpen.h"
+#include "db/core/CustomerTable.h"
+#include "db/server/PgConnection.h"
+#include "db/file/Schema.h"
+#include "db/server/ServerSchema.h"
+#include "db/core/StaticResultSet.h"
 #include "support/PgTestServer.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/DbConnection.h"
+#include "db/core/DbConnection.h"
 #include "support/TestDatabase.h"
 
 #include <QStringList>

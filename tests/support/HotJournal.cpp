@@ -4,7 +4,7 @@
 // Usage: hot_journal <database file>; the database password comes as the program takes it.
 
 #include "db/AccessDb.h"
-#include "db/SqlConnection.h"
+#include "db/file/SqlConnection.h"
 
 #include <QCoreApplication>
 #include <QFile>

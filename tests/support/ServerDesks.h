@@ -6,8 +6,8 @@
 // own.
 
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
-#include "db/ServerSchema.h"
+#include "db/core/CustomerTable.h"
+#include "db/server/ServerSchema.h"
 #include "support/PgTestServer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/DbConnection.h"
-#include "db/Dialect.h"
-#include "db/TableColumns.h"
+#include "db/core/DbConnection.h"
+#include "db/core/Dialect.h"
+#include "db/core/TableColumns.h"
 
 #include <QList>
 #include <QMap>

@@ -3,12 +3,12 @@
 #include "StoredHashes.h"
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
-#include "db/DatabaseIdentity.h"
-#include "db/Schema.h"
-#include "db/SqlConnection.h"
-#include "db/SqlStatement.h"
-#include "db/Sqlite.h"
-#include "db/StaticResultSet.h"
+#include "db/file/DatabaseIdentity.h"
+#include "db/file/Schema.h"
+#include "db/file/SqlConnection.h"
+#include "db/file/SqlStatement.h"
+#include "db/file/Sqlite.h"
+#include "db/core/StaticResultSet.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ServerChoice.h"
+#include "db/server/ServerChoice.h"
 #include "support/ScopedEnvironment.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The database tool run as a user runs it: the real program, its exit code and both data files.
 
 #include "db/AccessDb.h"
-#include "db/SqlConnection.h"
-#include "db/StaticResultSet.h"
+#include "db/file/SqlConnection.h"
+#include "db/core/StaticResultSet.h"
 #include "support/Files.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SmallFileSystem.h"

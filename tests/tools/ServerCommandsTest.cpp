@@ -2,9 +2,9 @@
 // the server's tables and the files it reads and writes.
 
 #include "db/AccessDb.h"
-#include "db/CustomerTable.h"
-#include "db/PgConnection.h"
-#include "db/SqlConnection.h"
+#include "db/core/CustomerTable.h"
+#include "db/server/PgConnection.h"
+#include "db/file/SqlConnection.h"
 #include "support/Files.h"
 #include "support/NotAFile.h"
 #include "support/PgTestServer.h"

@@ -1,7 +1,7 @@
 #include "Seeder.h"
 
-#include "db/CustomerTable.h"
-#include "db/DbConnection.h"
+#include "db/core/CustomerTable.h"
+#include "db/core/DbConnection.h"
 
 namespace {
 

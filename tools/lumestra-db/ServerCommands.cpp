@@ -3,9 +3,10 @@
 #include "DbTool.h"
 
 #include "db/AccessDb.h"
-#include "db/DbConnection.h"
-#include "db/ServerSchema.h"
-#include "db/StaticResultSet.h"
+#include "db/DataSourceOpen.h"
+#include "db/core/DbConnection.h"
+#include "db/server/ServerSchema.h"
+#include "db/core/StaticResultSet.h"
 #include "filesafety/DataFolderLock.h"
 #include "filesafety/ServerData.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/core/MessageService.h"
-#include "db/DbError.h"
+#include "db/core/DbError.h"
 
 class CAccessDb;
 

@@ -1,9 +1,0 @@
-#include "db/Dialect.h"
-
-namespace Dialect {
-
-QString QuoteName(const QString& name) {
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
-} // namespace Dialect
