@@ -49,14 +49,14 @@ enum class SearchAs { Plain, Name, Phone };
 
 // The editor's control for the field (which widget stands for it is the editor's business).
 enum class Editor {
-    Hidden,      // holds the record's number, never shown
-    Line,        // a one-line edit
-    PhoneLine,   // a one-line edit whose on-screen keyboard offers what a dialled number holds
-    DigitsLine,  // a one-line edit that takes digits only
-    DateParts,   // three edits: year, month, day
+    Hidden,        // holds the record's number, never shown
+    Line,          // a one-line edit
+    PhoneLine,     // a one-line edit whose on-screen keyboard offers what a dialled number holds
+    DigitsLine,    // a one-line edit that takes digits only
+    DateParts,     // three edits: year, month, day
     MonthDayParts, // three edits of which the year is never shown or stored
-    List,        // a drop-down list
-    MultiLine,   // an edit of several lines
+    List,          // a drop-down list
+    MultiLine,     // an edit of several lines
 };
 
 // Where a list's entries come from.
@@ -71,7 +71,7 @@ struct Field {
     int typingLimit;
     StoredForm storedForm;
     std::optional<Comparison> query; // none: not offered to queries
-    int searchRank; // lower counts for more; -1: not searched
+    int searchRank;                  // lower counts for more; -1: not searched
     SearchAs searchAs;
     Editor editor;
     Choices choices;

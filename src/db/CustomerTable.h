@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/SettingsTables.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +58,6 @@ inline const QString kMirrorMoveFileName = QStringLiteral("mirror-moving");
 // DataFolderLock).
 inline const QString kDataFolderLockFileName = QStringLiteral(".lumestra.lock");
 // The tables every customer database holds.
-inline const QStringList kTables = {CustomerTable::kTable, QStringLiteral("接待小姐"),
-                                    QStringLiteral("套系名称"), QStringLiteral("admin"),
-                                    QStringLiteral("系统设置")};
+inline const QStringList kTables = {CustomerTable::kTable, ReceptionistTable().table, PackageTable().table,
+                                    QStringLiteral("admin"), SystemSettingsTable::kTable};
 } // namespace DataFiles

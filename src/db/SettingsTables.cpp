@@ -37,7 +37,8 @@ QString SelectAll() {
 }
 
 QString InsertFirstRow() {
-    return QString("INSERT INTO %1 (%2, %3) VALUES (?, '1')").arg(kTable, kMirrorFolderColumn, kLabelsPerRowColumn);
+    return QString("INSERT INTO %1 (%2, %3) VALUES (?, '1')")
+        .arg(kTable, kMirrorFolderColumn, kLabelsPerRowColumn);
 }
 
 } // namespace SystemSettingsTable

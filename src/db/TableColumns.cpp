@@ -1,6 +1,7 @@
 #include "db/TableColumns.h"
 
 #include "db/CustomerFields.h"
+#include "db/SettingsTables.h"
 
 namespace TableColumns {
 
@@ -46,9 +47,13 @@ Table CustomerTableColumns() {
     for (const CustomerFields::Field& field : CustomerFields::kFields)
         table.columns.append(FieldColumn(field));
     // Meant for a receptionist's and a package's id; no statement reads or writes them.
-    table.columns.append(Integer("接待小姐_id"));
-    table.columns.append(Integer("套系名称_id"));
+    table.columns.append(Integer(ReceptionistTable().table + "_id"));
+    table.columns.append(Integer(PackageTable().table + "_id"));
     return table;
+}
+
+Table NameTableColumns(const NameTable& names) {
+    return {names.table, {Key(NameTable::kIdColumn), Text(names.nameColumn, "")}};
 }
 
 } // namespace
@@ -72,10 +77,12 @@ const QList<Table>& Tables() {
     const QStringList& names = DataFiles::kTables;
     static const QList<Table> tables = {
         CustomerTableColumns(),
-        {names.at(1), {Key("id"), Text("小姐名字", "")}},
-        {names.at(2), {Key("id"), Text("套系名称", "")}},
+        NameTableColumns(ReceptionistTable()),
+        NameTableColumns(PackageTable()),
         {names.at(3), {Text("用户名", ""), Text("密码", "")}},
-        {names.at(4), {Text("同步数据库path", ""), Text("每行打印条数", "1")}},
+        {names.at(4),
+         {Text(SystemSettingsTable::kMirrorFolderColumn, ""),
+          Text(SystemSettingsTable::kLabelsPerRowColumn, "1")}},
     };
     return tables;
 }

@@ -131,8 +131,8 @@ QLineEdit* CRecordPanel::AddEdit(const QString& name, int maxBytes, EditKind kin
     if (kind != EditKind::Text)
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
     if (maxBytes > 0)
-        new LimitedTextValidator(maxBytes, kind == EditKind::Text ? CharFilter::SingleLine : CharFilter::Digits,
-                                 edit);
+        new LimitedTextValidator(maxBytes,
+                                 kind == EditKind::Text ? CharFilter::SingleLine : CharFilter::Digits, edit);
     Place(edit, place);
     m_dataControls.append(edit);
     return edit;
@@ -231,12 +231,13 @@ void CRecordPanel::AddField(const CustomerFields::Field& field) {
 
 // Year, month and day, with a "-" centred between two shown parts; a birthday's year is never
 // shown.
-void CRecordPanel::AddDateParts(const CustomerFields::Field& field, const QString& name, const DateParts& parts) {
+void CRecordPanel::AddDateParts(const CustomerFields::Field& field, const QString& name,
+                                const DateParts& parts) {
     const bool yearShown = field.editor == CustomerFields::Editor::DateParts;
     for (int part = 1; part < 3; ++part)
         if (part > 1 || yearShown)
-            AddStatic("m_dash" + name + kPartNames[part], "-", Gap(parts[size_t(part - 1)], parts[size_t(part)]),
-                      kDash);
+            AddStatic("m_dash" + name + kPartNames[part], "-",
+                      Gap(parts[size_t(part - 1)], parts[size_t(part)]), kDash);
     FieldControls& controls = m_fields[field.column];
     for (int part = 0; part < 3; ++part)
         controls.edits.append(AddEdit("m_edit" + name + kPartNames[part], part == 0 ? field.typingLimit : 2,
@@ -271,7 +272,8 @@ void CRecordPanel::ConnectHandlers() {
             connect(controls.limiter, &PlainTextLimiter::TextChanged, this, typed);
         // Only a pick by the user counts as a choice; selecting an entry by program raises nothing.
         if (QComboBox* combo = controls.combo)
-            connect(combo, &QComboBox::activated, this, [this, combo, &field] { OnChoice(combo, field.column); });
+            connect(combo, &QComboBox::activated, this,
+                    [this, combo, &field] { OnChoice(combo, field.column); });
     }
 
     // Leaving any data edit writes the record; the hidden 编号 edit is never typed into.

@@ -96,7 +96,8 @@ class CRecordPanel : public QWidget {
 
     void CreateControls();
     void AddField(const CustomerFields::Field& field);
-    void AddDateParts(const CustomerFields::Field& field, const QString& name, const std::array<QRect, 3>& parts);
+    void AddDateParts(const CustomerFields::Field& field, const QString& name,
+                      const std::array<QRect, 3>& parts);
     void AddMultiLine(const CustomerFields::Field& field, const QString& name, QRect place);
     void ConnectHandlers();
     enum class EditKind { Text, Digits, DatePart };

@@ -1,6 +1,5 @@
 #include "records/StoredForms.h"
 
-
 namespace StoredForms {
 namespace {
 
@@ -117,9 +116,9 @@ std::array<QString, 3> SplitDateText(const QString& text) {
 }
 
 QString NewRecordCellText(int column, const QString& stored) {
-    const bool textColumn = column >= 0 && column < CustomerTable::COLUMN_COUNT &&
-                            CustomerFields::kFields[size_t(column)].storedForm ==
-                                CustomerFields::StoredForm::DashWhenEmpty;
+    const bool textColumn =
+        column >= 0 && column < CustomerTable::COLUMN_COUNT &&
+        CustomerFields::kFields[size_t(column)].storedForm == CustomerFields::StoredForm::DashWhenEmpty;
     return textColumn && stored == "-" ? QString() : stored;
 }
 
