@@ -5,6 +5,7 @@
 #include "db/CustomerTable.h"
 #include "db/DatabaseIdentity.h"
 #include "db/DbConnection.h"
+#include "db/SettingsTables.h"
 #include "db/SqlConnection.h"
 #include "db/StaticResultSet.h"
 #include "maintenance/DataFolderLock.h"
@@ -109,10 +110,10 @@ int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
     const std::optional<QString> password = ReadNewDatabasePassword(newPasswordFile);
     if (!password)
         return kFailed;
-    auto settings = connection.Query("SELECT * FROM 系统设置");
+    auto settings = connection.Query(SystemSettingsTable::SelectAll());
     QString mirrorFolder;
     if (settings && settings->RecordCount() > 0)
-        settings->FieldText("同步数据库path", &mirrorFolder);
+        settings->FieldText(SystemSettingsTable::kMirrorFolderColumn, &mirrorFolder);
     // A file that cannot be written (read-only, locked by another program, no room for a page)
     // is found before anything changes, with the engine's reason.
     if (!connection.ProbeWrite())
