@@ -10,6 +10,7 @@
 #include "common/core/MessageService.h"
 #include "db/AccessDb.h"
 #include "db/core/CustomerTable.h"
+#include "db/core/SettingsTables.h"
 #include "print/AddressLabels.h"
 #include "print/LabelPrinter.h"
 #include "print/PrinterChoice.h"
@@ -63,7 +64,8 @@ QStringList Addresses() {
 void StoreTwoPerRow() {
     CAccessDb db;
     if (db.Open(MainDatabasePath(), DatabasePassword()) != 1 ||
-        db.OpenRecordset("SELECT * FROM 系统设置") != 1 || db.UpdateRecord({"每行打印条数"}, {"2"}) != 1)
+        db.OpenRecordset(SystemSettingsTable::SelectAll()) != 1 ||
+        db.UpdateRecord({SystemSettingsTable::kLabelsPerRowColumn}, {"2"}) != 1)
         throw std::runtime_error("cannot store two labels per row");
 }
 

@@ -12,6 +12,7 @@
 #include "common/core/MessageService.h"
 #include "common/core/ProgramInfo.h"
 #include "autobackup/AutoBackup.h"
+#include "db/core/CustomerFields.h"
 #include "maintenance/BackupRestore.h"
 #include "maintenance/BackupStatusLine.h"
 #include "maintenance/MirrorRefresh.h"
@@ -43,19 +44,25 @@
 
 namespace {
 
-const char* const kSortTexts[CMainDlg::kSortItems] = {"新郎姓名", "新娘姓名", "联系电话", "家庭地址",
-                                                      "佳期",     "拍摄时间", "接待小姐", "生日",
-                                                      "套系金额", "套系名称"};
-
 QAction* AddCommand(QMenu* menu, const QString& text, int id) {
     QAction* action = menu->addAction(text);
     action->setData(id);
     return action;
 }
 
+// The sort commands are numbered by list column, for the first columns of the list.
+constexpr bool SortItemsLeadTheList() {
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        if ((field.sortItem != nullptr) != (field.column < CMainDlg::kSortItems))
+            return false;
+    return true;
+}
+static_assert(SortItemsLeadTheList());
+
 void AddSortItems(QMenu* menu, int firstId) {
-    for (int i = 0; i < CMainDlg::kSortItems; ++i)
-        AddCommand(menu, QString::fromUtf8(kSortTexts[i]), firstId + i);
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        if (field.sortItem)
+            AddCommand(menu, QString::fromUtf8(field.sortItem), firstId + field.column);
 }
 
 // A panel in a scroll area of its own: where the window is narrower or lower than the panel (a

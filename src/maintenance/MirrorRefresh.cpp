@@ -6,6 +6,7 @@
 #include "db/core/CustomerTable.h"
 #include "db/file/DatabaseCheck.h"
 #include "db/file/DatabaseIdentity.h"
+#include "db/core/SettingsTables.h"
 #include "maintenance/CopyFileDlg.h"
 #include "filesafety/Leftovers.h"
 #include "filesafety/MirrorMove.h"
@@ -41,8 +42,9 @@ bool MirrorRefresh::ReadMirrorPath(QString& path) {
     path.clear();
     // An engine error has been shown by the connection already; it counts as no stored folder.
     QString folder;
-    const bool found = m_db.OpenRecordset("SELECT * FROM 系统设置") == 1 && m_db.GetRecordCount() > 0 &&
-                       m_db.GetFieldText("同步数据库path", folder) == 1;
+    const bool found = m_db.OpenRecordset(SystemSettingsTable::SelectAll()) == 1 &&
+                       m_db.GetRecordCount() > 0 &&
+                       m_db.GetFieldText(SystemSettingsTable::kMirrorFolderColumn, folder) == 1;
     m_db.CloseRecordset();
     if (!found)
         return false;

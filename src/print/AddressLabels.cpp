@@ -4,6 +4,7 @@
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/core/CustomerTable.h"
+#include "db/core/SettingsTables.h"
 #include "print/LabelLayout.h"
 #include "print/LabelPrinter.h"
 #include "records/RecordList.h"
@@ -45,8 +46,8 @@ void AddressLabelPrint::PrintAddressLabels() {
 // An engine error while reading has been shown by the connection already.
 std::optional<LabelGrid> AddressLabelPrint::ReadGrid() {
     QString stored;
-    if (m_db.OpenRecordset("SELECT * FROM 系统设置") != 1 || m_db.GetRecordCount() < 1 ||
-        m_db.GetFieldText("每行打印条数", stored) != 1)
+    if (m_db.OpenRecordset(SystemSettingsTable::SelectAll()) != 1 || m_db.GetRecordCount() < 1 ||
+        m_db.GetFieldText(SystemSettingsTable::kLabelsPerRowColumn, stored) != 1)
         return std::nullopt;
     return LabelGrid::ForStoredValue(stored);
 }

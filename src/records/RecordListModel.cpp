@@ -1,5 +1,7 @@
 #include "records/RecordListModel.h"
 
+#include "db/core/CustomerFields.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -7,10 +9,6 @@
 #include <functional>
 
 namespace {
-
-const char* const kCaptions[RecordListModel::kColumns] = {
-    "先生姓名", "小姐姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "接待小姐", "生日",
-    "套系金额", "套系名称", "套系内容", "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
 
 // The background of a cell in which a search found its words.
 const QColor kMarkColour(255, 230, 140);
@@ -41,7 +39,7 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kCaptions[section]);
+        return CustomerFields::Caption(CustomerTable::ListColumn(section));
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};

@@ -11,6 +11,8 @@
 #include "common/core/ProgramInfo.h"
 #include "db/AccessDb.h"
 #include "db/core/CustomerTable.h"
+#include "db/core/CustomerFields.h"
+#include "db/core/SettingsTables.h"
 #include "records/ChoiceCombo.h"
 #include "records/ConflictDlg.h"
 #include "records/DatePartEdit.h"
@@ -61,6 +63,42 @@ constexpr QRect Gap(QRect left, QRect right) {
 constexpr Qt::Alignment kLabel = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kDash = Qt::AlignCenter;
 
+// Where a field's controls stand in the editor, in dialog units, and their names: the label
+// before them (or the frame around a multi-line edit) and the control, or a date's three parts.
+// The control is m_edit<name> or m_combo<name>; a date's parts are m_edit<name>Year, ...Month
+// and ...Day, with the dashes m_dash<name>Month and m_dash<name>Day between them.
+struct FieldPlace {
+    const char* name;
+    const char* label; // null: the field has none
+    QRect labelPlace;
+    DateParts parts; // a single control in the first
+};
+
+// In list order, as the fields.
+const std::array<FieldPlace, COLUMN_COUNT> kPlaces = {{
+    {"GroomName", "m_labelGroomName", {9, 9, 35, 8}, {QRect(51, 8, 48, 12)}},
+    {"BrideName", "m_labelBrideName", {9, 28, 35, 8}, {QRect(51, 26, 48, 12)}},
+    {"Phone", "m_labelPhone", {9, 45, 35, 8}, {QRect(51, 43, 48, 12)}},
+    {"Address", "m_labelAddress", {9, 60, 35, 8}, {QRect(51, 59, 90, 12)}},
+    {"Wedding", "m_labelWeddingDate", {101, 11, 35, 8}, kWeddingParts},
+    {"Shoot", "m_labelShootDate", {101, 28, 35, 8}, kShootParts},
+    {"Receptionist", "m_labelReceptionist", {101, 43, 35, 8}, {QRect(140, 42, 56, kComboHeight)}},
+    {"Birth", "m_labelBirthday", {142, 61, 21, 8}, kBirthParts},
+    {"PackagePrice", "m_labelPackagePrice", {199, 12, 35, 8}, {QRect(237, 10, 44, 12)}},
+    {"Package", "m_labelPackage", {200, 28, 35, 8}, {QRect(237, 26, 44, kComboHeight)}},
+    {"PackageContent", "m_groupPackageContent", {201, 38, 80, 38}, {QRect(203, 48, 76, 26)}},
+    {"RecordId", nullptr, {}, {QRect(253, 77, 36, 14)}},
+    // The labels of this column end four units before their controls and stand level with them.
+    {"TotalSpending", "m_labelTotalSpending", {283, 12, 57, 8}, {QRect(344, 11, 43, 12)}},
+    {"Vip", "m_labelVip", {283, 28, 45, 8}, {QRect(332, 26, 55, kComboHeight)}},
+    {"Appt", "m_labelApptDate", {283, 44, 45, 8}, kApptParts},
+    {"Satisfaction", "m_labelSatisfaction", {283, 60, 45, 8}, {QRect(332, 58, 55, kComboHeight)}},
+}};
+
+const char* const kPartNames[3] = {"Year", "Month", "Day"};
+// What a screen reader adds to a date part's name.
+const char* const kPartSuffixes[3] = {"（年）", "（月）", "（日）"};
+
 } // namespace
 
 CRecordPanel::CRecordPanel(CRecordList* list, CAccessDb* db, QWidget* parent)
@@ -87,21 +125,21 @@ void CRecordPanel::Place(QWidget* widget, QRect place) const {
     widget->setGeometry(m_units.ToPixels(place));
 }
 
-QLineEdit* CRecordPanel::AddEdit(const char* name, int maxBytes, Field kind, QRect place) {
-    auto* edit = kind == Field::DatePart ? new DatePartEdit(this) : new QLineEdit(this);
+QLineEdit* CRecordPanel::AddEdit(const QString& name, int maxBytes, EditKind kind, QRect place) {
+    auto* edit = kind == EditKind::DatePart ? new DatePartEdit(this) : new QLineEdit(this);
     edit->setObjectName(name);
     // An on-screen keyboard offers digits for fields that take nothing else.
-    if (kind != Field::Text)
+    if (kind != EditKind::Text)
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
     if (maxBytes > 0)
-        new LimitedTextValidator(maxBytes, kind == Field::Text ? CharFilter::SingleLine : CharFilter::Digits,
-                                 edit);
+        new LimitedTextValidator(maxBytes,
+                                 kind == EditKind::Text ? CharFilter::SingleLine : CharFilter::Digits, edit);
     Place(edit, place);
     m_dataControls.append(edit);
     return edit;
 }
 
-QComboBox* CRecordPanel::AddCombo(const char* name, QRect place) {
+QComboBox* CRecordPanel::AddCombo(const QString& name, QRect place) {
     auto* combo = new ChoiceCombo(this);
     combo->setObjectName(name);
     combo->setEditable(false);
@@ -110,89 +148,18 @@ QComboBox* CRecordPanel::AddCombo(const char* name, QRect place) {
     return combo;
 }
 
-// The controls in the template's order, which is also their tab order.
+void CRecordPanel::AddStatic(const QString& name, const QString& text, QRect place, Qt::Alignment alignment) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setAlignment(alignment);
+    Place(label, place);
+}
+
+// The fields in list order, which is also the tab order; then the check box and the button.
 void CRecordPanel::CreateControls() {
-    struct Static {
-        const char* name;
-        const char* text;
-        QRect place;
-        Qt::Alignment alignment;
-    };
-    const auto addStatics = [this](std::initializer_list<Static> statics) {
-        for (const Static& s : statics) {
-            auto* label = new QLabel(QString::fromUtf8(s.text), this);
-            label->setObjectName(s.name);
-            label->setAlignment(s.alignment);
-            Place(label, s.place);
-        }
-    };
-    addStatics({{"m_labelGroomName", "先生姓名:", {9, 9, 35, 8}, kLabel},
-                {"m_labelBrideName", "小姐姓名:", {9, 28, 35, 8}, kLabel},
-                {"m_labelShootDate", "拍摄时间:", {101, 28, 35, 8}, kLabel},
-                {"m_dashShootMonth", "-", Gap(kShootParts[0], kShootParts[1]), kDash},
-                {"m_dashShootDay", "-", Gap(kShootParts[1], kShootParts[2]), kDash},
-                {"m_labelPhone", "联系电话:", {9, 45, 35, 8}, kLabel},
-                {"m_labelAddress", "家庭地址:", {9, 60, 35, 8}, kLabel},
-                {"m_labelWeddingDate", "佳期:", {101, 11, 35, 8}, kLabel},
-                {"m_labelReceptionist", "接待小姐:", {101, 43, 35, 8}, kLabel},
-                {"m_labelBirthday", "生日:", {142, 61, 21, 8}, kLabel},
-                {"m_labelPackagePrice", "套系金额:", {199, 12, 35, 8}, kLabel},
-                {"m_dashBirthDay", "-", Gap(kBirthParts[1], kBirthParts[2]), kDash},
-                {"m_dashWeddingMonth", "-", Gap(kWeddingParts[0], kWeddingParts[1]), kDash},
-                {"m_dashWeddingDay", "-", Gap(kWeddingParts[1], kWeddingParts[2]), kDash}});
-    m_editRecordId = AddEdit("m_editRecordId", 0, Field::Text, {253, 77, 36, 14});
-    m_editRecordId->hide();
-    addStatics({{"m_labelPackage", "套系名称:", {200, 28, 35, 8}, kLabel}});
-    auto* contentGroup = new QGroupBox("套系内容", this);
-    contentGroup->setObjectName("m_groupPackageContent");
-    Place(contentGroup, {201, 38, 80, 38});
-
-    m_editGroomName = AddEdit("m_editGroomName", 8, Field::Text, {51, 8, 48, 12});
-    m_editBrideName = AddEdit("m_editBrideName", 8, Field::Text, {51, 26, 48, 12});
-    m_editPhone = AddEdit("m_editPhone", 50, Field::Text, {51, 43, 48, 12});
-    m_editAddress = AddEdit("m_editAddress", 100, Field::Text, {51, 59, 90, 12});
-    m_editWeddingYear = AddEdit("m_editWeddingYear", 4, Field::DatePart, kWeddingParts[0]);
-    m_editWeddingMonth = AddEdit("m_editWeddingMonth", 2, Field::DatePart, kWeddingParts[1]);
-    m_editWeddingDay = AddEdit("m_editWeddingDay", 2, Field::DatePart, kWeddingParts[2]);
-    m_editShootYear = AddEdit("m_editShootYear", 4, Field::DatePart, kShootParts[0]);
-    m_editShootMonth = AddEdit("m_editShootMonth", 2, Field::DatePart, kShootParts[1]);
-    m_editShootDay = AddEdit("m_editShootDay", 2, Field::DatePart, kShootParts[2]);
-    m_comboReceptionist = AddCombo("m_comboReceptionist", {140, 42, 56, kComboHeight});
-    m_editBirthYear = AddEdit("m_editBirthYear", 4, Field::DatePart, kBirthParts[0]);
-    m_editBirthYear->hide();
-    m_editBirthMonth = AddEdit("m_editBirthMonth", 2, Field::DatePart, kBirthParts[1]);
-    m_editBirthDay = AddEdit("m_editBirthDay", 2, Field::DatePart, kBirthParts[2]);
-    m_editPackagePrice = AddEdit("m_editPackagePrice", 5, Field::Digits, {237, 10, 44, 12});
-    m_comboPackage = AddCombo("m_comboPackage", {237, 26, 44, kComboHeight});
-
-    m_editPackageContent = new QPlainTextEdit(this);
-    m_editPackageContent->setObjectName("m_editPackageContent");
-    m_editPackageContent->setTabChangesFocus(true);
-    m_editPackageContent->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_editPackageContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_packageContentLimiter = new PlainTextLimiter(248, m_editPackageContent);
-    Place(m_editPackageContent, {203, 48, 76, 26});
-    m_dataControls.append(m_editPackageContent);
-
-    // The labels end four units before their controls and stand level with them, as in the
-    // other columns.
-    addStatics({{"m_labelTotalSpending", "前后期消费总额:", {283, 12, 57, 8}, kLabel},
-                {"m_labelVip", "vip:", {283, 28, 45, 8}, kLabel},
-                {"m_labelApptDate", "预约时间:", {283, 44, 45, 8}, kLabel},
-                {"m_labelSatisfaction", "满意度:", {283, 60, 45, 8}, kLabel},
-                {"m_dashApptMonth", "-", Gap(kApptParts[0], kApptParts[1]), kDash},
-                {"m_dashApptDay", "-", Gap(kApptParts[1], kApptParts[2]), kDash}});
-    m_editTotalSpending = AddEdit("m_editTotalSpending", 6, Field::Digits, {344, 11, 43, 12});
-    m_comboVip = AddCombo("m_comboVip", {332, 26, 55, kComboHeight});
-    m_comboVip->addItems({"VIP", "非贵宾"});
-    m_comboVip->setCurrentIndex(-1);
-    m_editApptYear = AddEdit("m_editApptYear", 4, Field::DatePart, kApptParts[0]);
-    m_editApptMonth = AddEdit("m_editApptMonth", 2, Field::DatePart, kApptParts[1]);
-    m_editApptDay = AddEdit("m_editApptDay", 2, Field::DatePart, kApptParts[2]);
-    m_comboSatisfaction = AddCombo("m_comboSatisfaction", {332, 58, 55, kComboHeight});
-    // The fixed entries in the order the Chinese platform sorts them.
-    m_comboSatisfaction->addItems({"差", "非常好", "好", "一般"});
-    m_comboSatisfaction->setCurrentIndex(-1);
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        AddField(field);
+    m_editRecordId = m_fields[COL_ID].edits.first();
 
     m_checkAllowEdit = new QCheckBox("允许修改", this);
     m_checkAllowEdit->setObjectName("m_checkAllowEdit");
@@ -209,88 +176,111 @@ void CRecordPanel::CreateControls() {
     m_labelOtherDesks->setStyleSheet("color: #b03000");
     Place(m_labelOtherDesks, {9, 0, 378, 8});
     m_labelOtherDesks->hide();
-    NameFieldsByTheirLabels();
 }
 
-// A screen reader names each field by the label before it (a date's part by its place in the date),
-// and the phone's on-screen keyboard offers what a dialled number holds.
-void CRecordPanel::NameFieldsByTheirLabels() {
-    struct Naming {
-        QWidget* field;
-        const char* label;
-        const char* part;
-    };
-    const auto date = [](QLineEdit* year, QLineEdit* month, QLineEdit* day, const char* label) {
-        return std::array<Naming, 3>{
-            {{year, label, "（年）"}, {month, label, "（月）"}, {day, label, "（日）"}}};
-    };
-    std::vector<Naming> namings = {{m_editGroomName, "m_labelGroomName", ""},
-                                   {m_editBrideName, "m_labelBrideName", ""},
-                                   {m_editPhone, "m_labelPhone", ""},
-                                   {m_editAddress, "m_labelAddress", ""},
-                                   {m_comboReceptionist, "m_labelReceptionist", ""},
-                                   {m_editPackagePrice, "m_labelPackagePrice", ""},
-                                   {m_comboPackage, "m_labelPackage", ""},
-                                   {m_editTotalSpending, "m_labelTotalSpending", ""},
-                                   {m_comboVip, "m_labelVip", ""},
-                                   {m_comboSatisfaction, "m_labelSatisfaction", ""}};
-    for (const auto& parts :
-         {date(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, "m_labelWeddingDate"),
-          date(m_editShootYear, m_editShootMonth, m_editShootDay, "m_labelShootDate"),
-          date(m_editBirthYear, m_editBirthMonth, m_editBirthDay, "m_labelBirthday"),
-          date(m_editApptYear, m_editApptMonth, m_editApptDay, "m_labelApptDate")})
-        namings.insert(namings.end(), parts.begin(), parts.end());
-    for (const Naming& naming : namings) {
-        QString label = findChild<QLabel*>(naming.label)->text();
-        label.chop(1); // the colon
-        naming.field->setAccessibleName(label + QString::fromUtf8(naming.part));
+// The label before the field's controls, then the controls. A screen reader names each control
+// by the field's caption (a date's part by its place in the date).
+void CRecordPanel::AddField(const CustomerFields::Field& field) {
+    const FieldPlace& place = kPlaces[field.column];
+    using CustomerFields::Editor;
+    const QString caption = CustomerFields::Caption(field.column);
+    const QString name = QString::fromUtf8(place.name);
+    FieldControls& controls = m_fields[field.column];
+    if (field.editor == Editor::MultiLine) {
+        auto* frame = new QGroupBox(caption, this);
+        frame->setObjectName(place.label);
+        Place(frame, place.labelPlace);
+    } else if (place.label) {
+        AddStatic(place.label, caption + ':', place.labelPlace, kLabel);
     }
-    m_editPackageContent->setAccessibleName(findChild<QGroupBox*>("m_groupPackageContent")->title());
-    m_editPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    switch (field.editor) {
+    case Editor::Hidden:
+        controls.edits = {AddEdit("m_edit" + name, field.typingLimit, EditKind::Text, place.parts[0])};
+        controls.edits.first()->hide();
+        return;
+    case Editor::Line:
+    case Editor::PhoneLine:
+    case Editor::DigitsLine:
+        controls.edits = {AddEdit("m_edit" + name, field.typingLimit,
+                                  field.editor == Editor::DigitsLine ? EditKind::Digits : EditKind::Text,
+                                  place.parts[0])};
+        if (field.editor == Editor::PhoneLine)
+            controls.edits.first()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        break;
+    case Editor::DateParts:
+    case Editor::MonthDayParts:
+        AddDateParts(field, name, place.parts);
+        break;
+    case Editor::List:
+        controls.combo = AddCombo("m_combo" + name, place.parts[0]);
+        for (const char* entry : field.fixedChoices)
+            controls.combo->addItem(QString::fromUtf8(entry));
+        controls.combo->setCurrentIndex(-1);
+        break;
+    case Editor::MultiLine:
+        AddMultiLine(field, name, place.parts[0]);
+        break;
+    }
+    for (int part = 0; part < controls.edits.size(); ++part)
+        controls.edits[part]->setAccessibleName(
+            caption + (controls.edits.size() > 1 ? QString::fromUtf8(kPartSuffixes[part]) : QString()));
+    if (controls.combo)
+        controls.combo->setAccessibleName(caption);
+    if (controls.text)
+        controls.text->setAccessibleName(caption);
+}
+
+// Year, month and day, with a "-" centred between two shown parts; a birthday's year is never
+// shown.
+void CRecordPanel::AddDateParts(const CustomerFields::Field& field, const QString& name,
+                                const DateParts& parts) {
+    const bool yearShown = field.editor == CustomerFields::Editor::DateParts;
+    for (int part = 1; part < 3; ++part)
+        if (part > 1 || yearShown)
+            AddStatic("m_dash" + name + kPartNames[part], "-",
+                      Gap(parts[size_t(part - 1)], parts[size_t(part)]), kDash);
+    FieldControls& controls = m_fields[field.column];
+    for (int part = 0; part < 3; ++part)
+        controls.edits.append(AddEdit("m_edit" + name + kPartNames[part], part == 0 ? field.typingLimit : 2,
+                                      EditKind::DatePart, parts[size_t(part)]));
+    if (!yearShown)
+        controls.edits.first()->hide();
+}
+
+void CRecordPanel::AddMultiLine(const CustomerFields::Field& field, const QString& name, QRect place) {
+    FieldControls& controls = m_fields[field.column];
+    controls.text = new QPlainTextEdit(this);
+    controls.text->setObjectName("m_edit" + name);
+    controls.text->setTabChangesFocus(true);
+    controls.text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    controls.text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    controls.limiter = new PlainTextLimiter(field.typingLimit, controls.text);
+    Place(controls.text, place);
+    m_dataControls.append(controls.text);
 }
 
 void CRecordPanel::ConnectHandlers() {
-    const auto mirror = [this](QLineEdit* edit, int column) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, edit, column] { WriteTypedCell(column, edit->text()); });
-    };
-    mirror(m_editGroomName, COL_GROOM);
-    mirror(m_editBrideName, COL_BRIDE);
-    mirror(m_editPhone, COL_PHONE);
-    mirror(m_editAddress, COL_ADDRESS);
-    mirror(m_editPackagePrice, COL_PACKAGE_PRICE);
-    mirror(m_editTotalSpending, COL_TOTAL_SPENDING);
-
-    const auto mirrorDate = [this](QLineEdit* year, QLineEdit* month, QLineEdit* day, int column) {
-        for (QLineEdit* part : {year, month, day})
-            connect(part, &QLineEdit::textChanged, this, [this, year, month, day, column] {
-                WriteTypedCell(column, StoredForms::ListDateText(year->text(), month->text(), day->text()));
-            });
-    };
-    mirrorDate(m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay, COL_WEDDING);
-    mirrorDate(m_editShootYear, m_editShootMonth, m_editShootDay, COL_SHOOT);
-    mirrorDate(m_editApptYear, m_editApptMonth, m_editApptDay, COL_APPOINTMENT);
-    for (QLineEdit* part : {m_editBirthYear, m_editBirthMonth, m_editBirthDay})
-        connect(part, &QLineEdit::textChanged, this, [this] {
-            WriteTypedCell(COL_BIRTHDAY,
-                           StoredForms::ListBirthdayText(m_editBirthMonth->text(), m_editBirthDay->text()));
-        });
-    connect(m_packageContentLimiter, &PlainTextLimiter::TextChanged, this,
-            [this] { WriteTypedCell(COL_PACKAGE_CONTENT, m_editPackageContent->toPlainText()); });
+    for (const CustomerFields::Field& field : CustomerFields::kFields) {
+        const FieldControls& controls = m_fields[field.column];
+        const auto typed = [this, &field] {
+            WriteTypedCell(field.column, StoredForms::ListText(field, FieldTexts(field)));
+        };
+        // The hidden 编号 edit is never typed into.
+        if (field.editor != CustomerFields::Editor::Hidden)
+            for (QLineEdit* edit : controls.edits)
+                connect(edit, &QLineEdit::textChanged, this, typed);
+        if (controls.limiter)
+            connect(controls.limiter, &PlainTextLimiter::TextChanged, this, typed);
+        // Only a pick by the user counts as a choice; selecting an entry by program raises nothing.
+        if (QComboBox* combo = controls.combo)
+            connect(combo, &QComboBox::activated, this,
+                    [this, combo, &field] { OnChoice(combo, field.column); });
+    }
 
     // Leaving any data edit writes the record; the hidden 编号 edit is never typed into.
     for (QWidget* control : std::as_const(m_dataControls))
         if (control != m_editRecordId && !qobject_cast<QComboBox*>(control))
             control->installEventFilter(this);
-
-    // Only a pick by the user counts as a choice; selecting an entry by program raises nothing.
-    const auto choice = [this](QComboBox* combo, int column) {
-        connect(combo, &QComboBox::activated, this, [this, combo, column] { OnChoice(combo, column); });
-    };
-    choice(m_comboReceptionist, COL_RECEPTIONIST);
-    choice(m_comboPackage, COL_PACKAGE);
-    choice(m_comboVip, COL_VIP);
-    choice(m_comboSatisfaction, COL_SATISFACTION);
 
     connect(m_checkAllowEdit, &QCheckBox::clicked, this, &CRecordPanel::ShowSelectedRecord);
     connect(m_buttonInsert, &QPushButton::clicked, this, &CRecordPanel::InsertRecord);
@@ -332,7 +322,9 @@ void CRecordPanel::ClearFields() {
         else if (auto* combo = qobject_cast<QComboBox*>(control))
             combo->setCurrentIndex(-1);
     }
-    m_packageContentLimiter->SetTextWhole({});
+    for (const FieldControls& controls : m_fields)
+        if (controls.limiter)
+            controls.limiter->SetTextWhole({});
     m_labelOtherDesks->hide();
     m_version = 0;
     m_base = {};
@@ -340,36 +332,44 @@ void CRecordPanel::ClearFields() {
 }
 
 void CRecordPanel::ShowRow(int row) {
-    const auto cell = [this, row](int column) { return m_pList->GetItemText(row, column); };
-    const auto showDate = [](const QString& text, QLineEdit* year, QLineEdit* month, QLineEdit* day) {
-        const auto parts = StoredForms::SplitDateText(text);
-        SetTextWhole(year, parts[0]);
-        SetTextWhole(month, parts[1]);
-        SetTextWhole(day, parts[2]);
-    };
     m_loading = 1;
-    SetTextWhole(m_editGroomName, cell(COL_GROOM));
-    SetTextWhole(m_editBrideName, cell(COL_BRIDE));
-    SetTextWhole(m_editPhone, cell(COL_PHONE));
-    SetTextWhole(m_editAddress, cell(COL_ADDRESS));
-    showDate(cell(COL_WEDDING), m_editWeddingYear, m_editWeddingMonth, m_editWeddingDay);
-    showDate(cell(COL_SHOOT), m_editShootYear, m_editShootMonth, m_editShootDay);
     FillCombos();
-    SelectEntry(m_comboReceptionist, cell(COL_RECEPTIONIST), true);
-    const auto birthday = StoredForms::SplitDateText(cell(COL_BIRTHDAY));
-    SetTextWhole(m_editBirthMonth, birthday[0]);
-    SetTextWhole(m_editBirthDay, birthday[1]);
-    SetTextWhole(m_editPackagePrice, cell(COL_PACKAGE_PRICE));
-    SelectEntry(m_comboPackage, cell(COL_PACKAGE), true);
-    m_packageContentLimiter->SetTextWhole(cell(COL_PACKAGE_CONTENT));
-    SetTextWhole(m_editRecordId, cell(COL_ID));
-    SetTextWhole(m_editTotalSpending, cell(COL_TOTAL_SPENDING));
-    SelectEntry(m_comboVip, cell(COL_VIP), false);
-    showDate(cell(COL_APPOINTMENT), m_editApptYear, m_editApptMonth, m_editApptDay);
-    SelectEntry(m_comboSatisfaction, cell(COL_SATISFACTION), false);
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        ShowField(field, m_pList->GetItemText(row, field.column));
     m_base.shown = StoredForms::StoredValues(ControlTexts());
     m_loading = 0;
     update();
+}
+
+// A receptionist or package that is not among the entries goes in at the top.
+void CRecordPanel::ShowField(const CustomerFields::Field& field, const QString& cell) {
+    const FieldControls& controls = m_fields[field.column];
+    if (controls.combo) {
+        SelectEntry(controls.combo, cell, field.choices != CustomerFields::Choices::Fixed);
+        return;
+    }
+    if (controls.limiter) {
+        controls.limiter->SetTextWhole(cell);
+        return;
+    }
+    const StoredForms::FieldTexts texts = StoredForms::CellTexts(field, cell);
+    const qsizetype first = controls.edits.size() - CustomerFields::PartCount(field);
+    for (int part = 0; part < CustomerFields::PartCount(field); ++part)
+        SetTextWhole(controls.edits[first + part], texts[size_t(part)]);
+}
+
+// A birthday's year edit is never shown: its texts are the month's and the day's.
+StoredForms::FieldTexts CRecordPanel::FieldTexts(const CustomerFields::Field& field) const {
+    const FieldControls& controls = m_fields[field.column];
+    if (controls.combo)
+        return {controls.combo->currentText()};
+    if (controls.text)
+        return {controls.text->toPlainText()};
+    StoredForms::FieldTexts texts;
+    const qsizetype first = controls.edits.size() - CustomerFields::PartCount(field);
+    for (int part = 0; part < CustomerFields::PartCount(field); ++part)
+        texts[size_t(part)] = controls.edits[first + part]->text();
+    return texts;
 }
 
 void CRecordPanel::TakeStoredRecord(int row) {
@@ -440,21 +440,24 @@ void CRecordPanel::EnableFields(bool enable) {
 void CRecordPanel::FillCombos() {
     if (EnsureConnection() != 1)
         return;
-    if (LoadChoices(m_comboReceptionist, "SELECT * FROM 接待小姐", "小姐名字"))
-        LoadChoices(m_comboPackage, "SELECT * FROM 套系名称", "套系名称");
+    // A list that cannot be read leaves the lists after it as they are.
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        if (const NameTable* table = CustomerFields::ChoiceTable(field);
+            table && !LoadChoices(m_fields[field.column].combo, *table))
+            return;
 }
 
 // Each name goes in at the top, so the list shows the names in the reverse of the table's order.
 // 0 when the engine failed (it has said so); the names read until then stay.
-int CRecordPanel::LoadChoices(QComboBox* combo, const QString& statement, const QString& field) {
+int CRecordPanel::LoadChoices(QComboBox* combo, const NameTable& table) {
     for (int i = combo->count() - 1; i >= 0; --i)
         combo->removeItem(i);
-    if (!m_pDb->OpenRecordset(statement))
+    if (!m_pDb->OpenRecordset(table.SelectAll()))
         return 0;
     const int count = m_pDb->GetRecordCount();
     for (int i = 0; i < count; ++i) {
         QString name;
-        if (!m_pDb->GetFieldText(field, name))
+        if (!m_pDb->GetFieldText(table.nameColumn, name))
             return 0;
         combo->insertItem(0, name);
         m_pDb->MoveNext();
@@ -656,30 +659,13 @@ void CRecordPanel::ShowStoredRow() {
 }
 
 StoredForms::RecordTexts CRecordPanel::ControlTexts() const {
-    StoredForms::RecordTexts t;
-    t.groomName = m_editGroomName->text();
-    t.brideName = m_editBrideName->text();
-    t.phone = m_editPhone->text();
-    t.address = m_editAddress->text();
-    t.weddingYear = m_editWeddingYear->text();
-    t.weddingMonth = m_editWeddingMonth->text();
-    t.weddingDay = m_editWeddingDay->text();
-    t.shootYear = m_editShootYear->text();
-    t.shootMonth = m_editShootMonth->text();
-    t.shootDay = m_editShootDay->text();
-    t.receptionist = m_comboReceptionist->currentText();
-    t.birthMonth = m_editBirthMonth->text();
-    t.birthDay = m_editBirthDay->text();
-    t.packagePrice = m_editPackagePrice->text();
-    t.package = m_comboPackage->currentText();
-    t.packageContent = m_editPackageContent->toPlainText();
-    t.totalSpending = m_editTotalSpending->text();
-    t.vip = m_comboVip->currentText();
-    t.apptYear = m_editApptYear->text();
-    t.apptMonth = m_editApptMonth->text();
-    t.apptDay = m_editApptDay->text();
-    t.satisfaction = m_comboSatisfaction->currentText();
-    return t;
+    StoredForms::RecordTexts texts;
+    for (const CustomerFields::Field& field : CustomerFields::kFields) {
+        const StoredForms::FieldTexts parts = FieldTexts(field);
+        for (int part = 0; part < CustomerFields::PartCount(field); ++part)
+            texts.Part(field.column, part) = parts[size_t(part)];
+    }
+    return texts;
 }
 
 // The first row's `field` of a one-row query; an empty text when the table has no rows.
@@ -695,13 +681,16 @@ void CRecordPanel::InsertRecord() {
         MessageService::Inform(this, "连接数据库失败！", ProgramInfo::ProgramName());
         return;
     }
-    QString receptionist = m_comboReceptionist->currentText();
-    if (receptionist.isEmpty() && !ReadFirstText("SELECT TOP 1 * FROM 接待小姐", "小姐名字", receptionist))
+    const NameTable& receptionists = ReceptionistTable();
+    QString receptionist = m_fields[COL_RECEPTIONIST].combo->currentText();
+    if (receptionist.isEmpty() &&
+        !ReadFirstText(receptionists.SelectFirst(), receptionists.nameColumn, receptionist))
         return;
+    const NameTable& packages = PackageTable();
     QString package;
-    if (!ReadFirstText("SELECT TOP 1 * FROM 套系名称", "套系名称", package))
+    if (!ReadFirstText(packages.SelectFirst(), packages.nameColumn, package))
         return;
-    AddRecord({"小姐名字", "套系名称"}, {receptionist, package});
+    AddRecord({ColumnName(COL_RECEPTIONIST), ColumnName(COL_PACKAGE)}, {receptionist, package});
 }
 
 bool CRecordPanel::AddRecord(const QStringList& names, const QStringList& values) {
@@ -730,6 +719,6 @@ bool CRecordPanel::AddRecord(const QStringList& names, const QStringList& values
     m_pList->SetSelectionMark(0);
     ShowSelectedRecord();
     EnableFields(true);
-    m_editGroomName->setFocus();
+    m_fields[COL_GROOM].edits.first()->setFocus();
     return true;
 }

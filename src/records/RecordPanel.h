@@ -8,9 +8,11 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class CAccessDb;
+struct NameTable;
 class CRecordList;
 class PlainTextLimiter;
 class QCheckBox;
@@ -84,22 +86,36 @@ class CRecordPanel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The controls of one field: its edit or list, a date's three edits, or a multi-line edit.
+    struct FieldControls {
+        QList<QLineEdit*> edits;
+        QComboBox* combo = nullptr;
+        QPlainTextEdit* text = nullptr;
+        PlainTextLimiter* limiter = nullptr;
+    };
+
     void CreateControls();
-    void NameFieldsByTheirLabels();
+    void AddField(const CustomerFields::Field& field);
+    void AddDateParts(const CustomerFields::Field& field, const QString& name,
+                      const std::array<QRect, 3>& parts);
+    void AddMultiLine(const CustomerFields::Field& field, const QString& name, QRect place);
     void ConnectHandlers();
-    enum class Field { Text, Digits, DatePart };
-    QLineEdit* AddEdit(const char* name, int maxBytes, Field kind, QRect place);
-    QComboBox* AddCombo(const char* name, QRect place);
+    enum class EditKind { Text, Digits, DatePart };
+    QLineEdit* AddEdit(const QString& name, int maxBytes, EditKind kind, QRect place);
+    QComboBox* AddCombo(const QString& name, QRect place);
+    void AddStatic(const QString& name, const QString& text, QRect place, Qt::Alignment alignment);
     void Place(QWidget* widget, QRect place) const;
 
     int MarkDirty();
     void WriteTypedCell(int column, const QString& text);
     void OnChoice(QComboBox* combo, int column);
     void SelectEntry(QComboBox* combo, const QString& text, bool insertMissing);
-    int LoadChoices(QComboBox* combo, const QString& statement, const QString& field);
+    int LoadChoices(QComboBox* combo, const NameTable& table);
     int RowOnShow() const;
     // Fills the fields from list row `row`.
     void ShowRow(int row);
+    void ShowField(const CustomerFields::Field& field, const QString& cell);
+    StoredForms::FieldTexts FieldTexts(const CustomerFields::Field& field) const;
     // Empties the fields: no record is on show.
     void ClearFields();
     // Where other desks share the data: reads the stored record of list row `row` and its
@@ -140,31 +156,8 @@ class CRecordPanel : public QWidget {
     bool m_unattended = false;
     DialogUnits m_units;
 
-    QLineEdit* m_editRecordId = nullptr;
-    QLineEdit* m_editGroomName = nullptr;
-    QLineEdit* m_editBrideName = nullptr;
-    QLineEdit* m_editPhone = nullptr;
-    QLineEdit* m_editAddress = nullptr;
-    QLineEdit* m_editWeddingYear = nullptr;
-    QLineEdit* m_editWeddingMonth = nullptr;
-    QLineEdit* m_editWeddingDay = nullptr;
-    QLineEdit* m_editShootYear = nullptr;
-    QLineEdit* m_editShootMonth = nullptr;
-    QLineEdit* m_editShootDay = nullptr;
-    QComboBox* m_comboReceptionist = nullptr;
-    QLineEdit* m_editBirthYear = nullptr;
-    QLineEdit* m_editBirthMonth = nullptr;
-    QLineEdit* m_editBirthDay = nullptr;
-    QLineEdit* m_editPackagePrice = nullptr;
-    QComboBox* m_comboPackage = nullptr;
-    QPlainTextEdit* m_editPackageContent = nullptr;
-    PlainTextLimiter* m_packageContentLimiter = nullptr;
-    QLineEdit* m_editTotalSpending = nullptr;
-    QComboBox* m_comboVip = nullptr;
-    QLineEdit* m_editApptYear = nullptr;
-    QLineEdit* m_editApptMonth = nullptr;
-    QLineEdit* m_editApptDay = nullptr;
-    QComboBox* m_comboSatisfaction = nullptr;
+    std::array<FieldControls, CustomerTable::COLUMN_COUNT> m_fields;
+    QLineEdit* m_editRecordId = nullptr; // the 编号 of the record on show
     QCheckBox* m_checkAllowEdit = nullptr;
     QPushButton* m_buttonInsert = nullptr;
     QLabel* m_labelOtherDesks = nullptr; // the fields other desks changed while this desk typed

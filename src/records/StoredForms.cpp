@@ -1,7 +1,5 @@
 #include "records/StoredForms.h"
 
-#include "db/core/CustomerTable.h"
-
 namespace StoredForms {
 namespace {
 
@@ -11,63 +9,77 @@ QString DatePart(const QString& part) {
 
 } // namespace
 
-QStringList StoredValues(const RecordTexts& t) {
-    return {StoredText(t.groomName),
-            StoredText(t.brideName),
-            StoredText(t.phone),
-            StoredText(t.address),
-            StoredDate(t.weddingYear, t.weddingMonth, t.weddingDay),
-            StoredDate(t.shootYear, t.shootMonth, t.shootDay),
-            t.receptionist,
-            StoredBirthday(t.birthMonth, t.birthDay),
-            StoredNumber(t.packagePrice),
-            t.package,
-            StoredText(t.packageContent),
-            StoredNumber(t.totalSpending),
-            t.vip,
-            StoredDate(t.apptYear, t.apptMonth, t.apptDay),
-            t.satisfaction};
+RecordTexts::RecordTexts(std::initializer_list<QString> texts) {
+    auto text = texts.begin();
+    for (const CustomerFields::Field& field : CustomerFields::kFields) {
+        if (field.storedForm == CustomerFields::StoredForm::Key)
+            continue;
+        for (int part = 0; part < CustomerFields::PartCount(field) && text != texts.end(); ++part)
+            Part(field.column, part) = *text++;
+    }
+}
+
+QString StoredValue(const CustomerFields::Field& field, const FieldTexts& texts) {
+    using CustomerFields::StoredForm;
+    switch (field.storedForm) {
+    case StoredForm::DashWhenEmpty:
+        return StoredText(texts[0]);
+    case StoredForm::ZeroWhenEmpty:
+        return StoredNumber(texts[0]);
+    case StoredForm::Date:
+        return StoredDate(texts[0], texts[1], texts[2]);
+    case StoredForm::MonthDay:
+        return StoredBirthday(texts[0], texts[1]);
+    case StoredForm::Key:
+    case StoredForm::AsTyped:
+        break;
+    }
+    return texts[0];
+}
+
+QStringList StoredValues(const RecordTexts& texts) {
+    QStringList values;
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        if (field.storedForm != CustomerFields::StoredForm::Key)
+            values.append(StoredValue(field, texts.Field(field.column)));
+    return values;
+}
+
+QString ListText(const CustomerFields::Field& field, const FieldTexts& texts) {
+    switch (field.kind) {
+    case CustomerFields::Kind::Date:
+        return ListDateText(texts[0], texts[1], texts[2]);
+    case CustomerFields::Kind::MonthDay:
+        return ListBirthdayText(texts[0], texts[1]);
+    default:
+        return texts[0];
+    }
+}
+
+FieldTexts CellTexts(const CustomerFields::Field& field, const QString& cell) {
+    return CustomerFields::PartCount(field) > 1 ? SplitDateText(cell) : FieldTexts{cell};
 }
 
 QStringList StoredRowValues(const QStringList& cells) {
-    using namespace CustomerTable;
-    const auto cell = [&cells](int column) { return cells.value(column); };
-    const auto date = [&cell](int column, QString& year, QString& month, QString& day) {
-        const auto parts = SplitDateText(cell(column));
-        year = parts[0];
-        month = parts[1];
-        day = parts[2];
-    };
-    RecordTexts t;
-    QString none; // a birthday has two parts
-    t.groomName = cell(COL_GROOM);
-    t.brideName = cell(COL_BRIDE);
-    t.phone = cell(COL_PHONE);
-    t.address = cell(COL_ADDRESS);
-    date(COL_WEDDING, t.weddingYear, t.weddingMonth, t.weddingDay);
-    date(COL_SHOOT, t.shootYear, t.shootMonth, t.shootDay);
-    t.receptionist = cell(COL_RECEPTIONIST);
-    date(COL_BIRTHDAY, t.birthMonth, t.birthDay, none);
-    t.packagePrice = cell(COL_PACKAGE_PRICE);
-    t.package = cell(COL_PACKAGE);
-    t.packageContent = cell(COL_PACKAGE_CONTENT);
-    t.totalSpending = cell(COL_TOTAL_SPENDING);
-    t.vip = cell(COL_VIP);
-    date(COL_APPOINTMENT, t.apptYear, t.apptMonth, t.apptDay);
-    t.satisfaction = cell(COL_SATISFACTION);
-    return StoredValues(t);
+    RecordTexts texts;
+    for (const CustomerFields::Field& field : CustomerFields::kFields) {
+        const FieldTexts parts = CellTexts(field, cells.value(field.column));
+        for (int part = 0; part < CustomerFields::PartCount(field); ++part)
+            texts.Part(field.column, part) = parts[size_t(part)];
+    }
+    return StoredValues(texts);
 }
 
 bool RowShowsStored(const QStringList& cells, const QStringList& stored) {
-    using namespace CustomerTable;
     if (cells == stored)
         return true;
     const QStringList saved = StoredRowValues(cells);
-    for (int column = 0, value = 0; column < COLUMN_COUNT; ++column) {
-        if (column == COL_ID)
+    int value = 0;
+    for (const CustomerFields::Field& field : CustomerFields::kFields) {
+        if (field.storedForm == CustomerFields::StoredForm::Key)
             continue;
-        const QString& text = stored.value(column);
-        if (cells.value(column) != text && saved[value] != text)
+        const QString& text = stored.value(field.column);
+        if (cells.value(field.column) != text && saved[value] != text)
             return false;
         ++value;
     }
@@ -104,7 +116,9 @@ std::array<QString, 3> SplitDateText(const QString& text) {
 }
 
 QString NewRecordCellText(int column, const QString& stored) {
-    const bool textColumn = column <= 3 || column == 10;
+    const bool textColumn =
+        column >= 0 && column < CustomerTable::COLUMN_COUNT &&
+        CustomerFields::kFields[size_t(column)].storedForm == CustomerFields::StoredForm::DashWhenEmpty;
     return textColumn && stored == "-" ? QString() : stored;
 }
 

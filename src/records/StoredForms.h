@@ -1,29 +1,45 @@
 #pragma once
 
+#include "db/core/CustomerFields.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
 
 // The forms a customer record takes between the editor's controls, the record list and table 列表.
 // Pure text rules, so they are checked without windows.
 namespace StoredForms {
 
-// The texts of the editor's controls that make up one record (the birthday's year edit is never
-// stored and so is not here).
-struct RecordTexts {
-    QString groomName, brideName, phone, address;
-    QString weddingYear, weddingMonth, weddingDay;
-    QString shootYear, shootMonth, shootDay;
-    QString receptionist;
-    QString birthMonth, birthDay;
-    QString packagePrice, package, packageContent, totalSpending, vip;
-    QString apptYear, apptMonth, apptDay;
-    QString satisfaction;
+// One field's texts as the editor types them: its text, or the parts of a date (year, month,
+// day; a birthday's month and day).
+using FieldTexts = std::array<QString, 3>;
+
+// The texts of the editor's controls that make up one record, field by field (the record's
+// number and the birthday's year are never stored and so are not here).
+class RecordTexts {
+  public:
+    RecordTexts() = default;
+    // The texts in list order, a date's parts one after another, as the editor's tab order
+    // meets them.
+    RecordTexts(std::initializer_list<QString> texts);
+
+    QString& Part(CustomerTable::ListColumn column, int part = 0) { return m_fields[column][size_t(part)]; }
+    const FieldTexts& Field(CustomerTable::ListColumn column) const { return m_fields[column]; }
+
+  private:
+    std::array<FieldTexts, CustomerTable::COLUMN_COUNT> m_fields;
 };
 
+// What a save stores for the texts of `field`.
+QString StoredValue(const CustomerFields::Field& field, const FieldTexts& texts);
 // The values of CustomerTable::StoredColumnNames() in stored form, in the same order.
 QStringList StoredValues(const RecordTexts& texts);
+// What the record list shows while `field` is typed.
+QString ListText(const CustomerFields::Field& field, const FieldTexts& texts);
+// The texts the editor shows for a list cell of `field`.
+FieldTexts CellTexts(const CustomerFields::Field& field, const QString& cell);
 
 // What a save of the list row `cells` (the sixteen texts in list order) stores, in the order of
 // the stored columns: so a row typed into and saved and the stored record compare equal although

@@ -1,5 +1,7 @@
 #include "search/CustomerIndex.h"
 
+#include "db/core/CustomerFields.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -26,23 +28,28 @@ struct IndexedField {
     int rank;
     SearchText::FieldKind kind;
 };
-constexpr std::array<IndexedField, kFields> kOrder = {{
-    {COL_GROOM, 0, SearchText::FieldKind::Name},
-    {COL_BRIDE, 0, SearchText::FieldKind::Name},
-    {COL_PHONE, 1, SearchText::FieldKind::Phone},
-    {COL_RECEPTIONIST, 2, SearchText::FieldKind::Name},
-    {COL_ADDRESS, 3, SearchText::FieldKind::Plain},
-    {COL_PACKAGE, 4, SearchText::FieldKind::Plain},
-    {COL_PACKAGE_CONTENT, 5, SearchText::FieldKind::Plain},
-    {COL_VIP, 6, SearchText::FieldKind::Plain},
-    {COL_SATISFACTION, 6, SearchText::FieldKind::Plain},
-    {COL_PACKAGE_PRICE, 7, SearchText::FieldKind::Plain},
-    {COL_TOTAL_SPENDING, 7, SearchText::FieldKind::Plain},
-    {COL_WEDDING, 8, SearchText::FieldKind::Plain},
-    {COL_SHOOT, 8, SearchText::FieldKind::Plain},
-    {COL_BIRTHDAY, 8, SearchText::FieldKind::Plain},
-    {COL_APPOINTMENT, 8, SearchText::FieldKind::Plain},
-}};
+constexpr SearchText::FieldKind KindOf(CustomerFields::SearchAs searchAs) {
+    switch (searchAs) {
+    case CustomerFields::SearchAs::Name:
+        return SearchText::FieldKind::Name;
+    case CustomerFields::SearchAs::Phone:
+        return SearchText::FieldKind::Phone;
+    case CustomerFields::SearchAs::Plain:
+        break;
+    }
+    return SearchText::FieldKind::Plain;
+}
+// The searched fields by rank, fields of one rank in list order.
+constexpr std::array<IndexedField, kFields> SearchOrder() {
+    std::array<IndexedField, kFields> order{};
+    size_t next = 0;
+    for (int rank = 0; next < order.size(); ++rank)
+        for (const CustomerFields::Field& field : CustomerFields::kFields)
+            if (field.searchRank == rank)
+                order[next++] = {field.column, rank, KindOf(field.searchAs)};
+    return order;
+}
+constexpr std::array<IndexedField, kFields> kOrder = SearchOrder();
 
 // Where a word was found best in one record: the field (its place in kOrder) and whether at the
 // start of one of its forms.

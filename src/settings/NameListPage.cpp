@@ -24,7 +24,7 @@ CNameListPage::CNameListPage(const NameListTexts& texts, int* pChanged, CAccessD
 
 void CNameListPage::OnInitDialog() {
     if (EnsureConnection() == 1)
-        m_listNames->Fill(*m_pDb, m_texts.table, m_texts.column);
+        m_listNames->Fill(*m_pDb, m_texts.names.table, m_texts.names.nameColumn);
 }
 
 int CNameListPage::EnsureConnection() {
@@ -41,8 +41,8 @@ void CNameListPage::OnOK() {
             Inform(m_texts.addDuplicate);
             continue;
         }
-        if (EnsureConnection() == 1 && m_pDb->OpenRecordset("SELECT * FROM " + m_texts.table) == 1 &&
-            m_pDb->AddNewRecord({m_texts.column}, {name}) == 1) {
+        if (EnsureConnection() == 1 && m_pDb->OpenRecordset(m_texts.names.SelectAll()) == 1 &&
+            m_pDb->AddNewRecord({m_texts.names.nameColumn}, {name}) == 1) {
             m_listNames->insertItem(0, name);
             *m_pChanged = 1;
         }
@@ -66,7 +66,7 @@ void CNameListPage::OnRename() {
             continue;
         }
         // The first row with the old name is the current one.
-        if (OpenRowsNamed(oldName) == 1 && m_pDb->UpdateRecord({m_texts.column}, {name}) == 1) {
+        if (OpenRowsNamed(oldName) == 1 && m_pDb->UpdateRecord({m_texts.names.nameColumn}, {name}) == 1) {
             delete m_listNames->takeItem(row);
             m_listNames->insertItem(0, name);
             *m_pChanged = 1;
@@ -89,7 +89,7 @@ void CNameListPage::OnDelete() {
         return;
     long id = -1;
     if (LookUpId(m_listNames->item(row)->text(), id) != 1 ||
-        m_pDb->Execute(QString("DELETE FROM %1 WHERE id = ?").arg(m_texts.table), {QString::number(id)}) != 1)
+        m_pDb->Execute(m_texts.names.DeleteById(), {QString::number(id)}) != 1)
         return;
     *m_pChanged = 1;
     delete m_listNames->takeItem(row);
@@ -100,15 +100,12 @@ int CNameListPage::LookUpId(const QString& name, long& id) {
     if (OpenRowsNamed(name) != 1)
         return 0;
     if (m_pDb->GetRecordCount() > 0)
-        id = m_pDb->GetFieldInt("id");
+        id = m_pDb->GetFieldInt(NameTable::kIdColumn);
     return 1;
 }
 
 int CNameListPage::OpenRowsNamed(const QString& name) {
-    return EnsureConnection() == 1
-               ? m_pDb->OpenRecordset(
-                     QString("SELECT * FROM %1 WHERE %2 = ?").arg(m_texts.table, m_texts.column), {name})
-               : 0;
+    return EnsureConnection() == 1 ? m_pDb->OpenRecordset(m_texts.names.SelectNamed(), {name}) : 0;
 }
 
 void CNameListPage::Inform(const QString& text) {

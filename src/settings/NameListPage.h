@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/core/SettingsTables.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,11 +9,10 @@ class CAccessDb;
 class NameListBox;
 class QPushButton;
 
-// What tells the receptionist page and the package page apart: the table and its name column,
+// What tells the receptionist page and the package page apart: the table of names,
 // and the page's captions and messages.
 struct NameListTexts {
-    QString table;
-    QString column;
+    NameTable names;
     QString groupCaption;
     QString addButton;
     QString deleteButton;

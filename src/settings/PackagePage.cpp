@@ -4,8 +4,7 @@ namespace {
 
 const NameListTexts& PackageTexts() {
     static const NameListTexts texts{
-        .table = "套系名称",
-        .column = "套系名称",
+        .names = PackageTable(),
         .groupCaption = "套系名称列表",
         .addButton = "添加套系",
         .deleteButton = "删除套系",

@@ -4,8 +4,7 @@ namespace {
 
 const NameListTexts& ReceptionistTexts() {
     static const NameListTexts texts{
-        .table = "接待小姐",
-        .column = "小姐名字",
+        .names = ReceptionistTable(),
         .groupCaption = "接待小姐列表",
         .addButton = "添加小姐",
         .deleteButton = "删除小姐",

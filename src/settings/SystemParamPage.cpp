@@ -9,6 +9,7 @@
 #include "db/core/CustomerTable.h"
 #include "db/file/DatabaseIdentity.h"
 #include "autobackup/AutoBackupSettings.h"
+#include "db/core/SettingsTables.h"
 #include "maintenance/CopyFileDlg.h"
 #include "filesafety/MirrorMove.h"
 #include "filesafety/WriteProblem.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QString kFolderColumn = "同步数据库path";
-const QString kLabelsPerRowColumn = "每行打印条数";
 const QString kNotSaved = "未保存设置";
 const QString kForeignMirror = "同步数据库属于另一个数据库，没有被覆盖。";
 const QString kServerKeepsData = "数据保存在服务器上，无需同步数据库";
@@ -157,17 +156,17 @@ void CSystemParamPage::OnInitDialog() {
         m_editFolder->setEnabled(false);
         m_editFolder->setPlaceholderText(kServerKeepsData);
     }
-    if (m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 || m_pDb->GetRecordCount() <= 0)
+    if (m_pDb->OpenRecordset(SystemSettingsTable::SelectAll()) != 1 || m_pDb->GetRecordCount() <= 0)
         return;
     QString folder;
     QString labelsPerRow;
-    if (m_pDb->GetFieldText(kFolderColumn, folder) != 1)
+    if (m_pDb->GetFieldText(SystemSettingsTable::kMirrorFolderColumn, folder) != 1)
         return;
     if (!m_pDb->ServerMode()) {
         SetTextWhole(m_editFolder, folder);
         m_mirrorFilePath = folder + DataFiles::kMirrorFileName;
     }
-    if (m_pDb->GetFieldText(kLabelsPerRowColumn, labelsPerRow) != 1)
+    if (m_pDb->GetFieldText(SystemSettingsTable::kLabelsPerRowColumn, labelsPerRow) != 1)
         return;
     QStringList items;
     for (int i = 0; i < m_comboLabelsPerRow->count(); ++i)
@@ -269,18 +268,18 @@ bool CSystemParamPage::AttachMirror(const QString& mirrorPath) {
 }
 
 bool CSystemParamPage::StoreSettings(const QString& folder) {
-    if (!EnsureConnection() || m_pDb->OpenRecordset("SELECT * FROM 系统设置") != 1 ||
+    if (!EnsureConnection() || m_pDb->OpenRecordset(SystemSettingsTable::SelectAll()) != 1 ||
         m_pDb->GetRecordCount() <= 0)
         return false;
     QStringList names;
     QStringList values;
     if (!folder.isEmpty()) {
-        names.append(kFolderColumn);
+        names.append(SystemSettingsTable::kMirrorFolderColumn);
         values.append(folder);
     }
     // With no item chosen (a stored value the box does not offer) the stored value stays.
     if (m_comboLabelsPerRow->currentIndex() >= 0) {
-        names.append(kLabelsPerRowColumn);
+        names.append(SystemSettingsTable::kLabelsPerRowColumn);
         values.append(m_comboLabelsPerRow->currentText());
     }
     return names.isEmpty() || m_pDb->UpdateRecord(names, values) == 1;

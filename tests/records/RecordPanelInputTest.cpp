@@ -207,7 +207,7 @@ TEST_F(RecordPanelTest, ThePackageContentKeepsPastedLineBreaks) {
     Leave();
 
     StoredForms::RecordTexts typed;
-    typed.packageContent = "相册两本\n放大一张";
+    typed.Part(CustomerTable::COL_PACKAGE_CONTENT) = "相册两本\n放大一张";
     EXPECT_EQ(Stored(db.DbPath(), id), StoredForms::StoredValues(typed));
 }
 

@@ -324,7 +324,7 @@ TEST_F(RecordPanelTest, EnterStartsANewLineInThePackageContentOnly) {
     EXPECT_EQ(list->GetItemText(0, 10), "a\nb");
     Leave();
     StoredForms::RecordTexts typed;
-    typed.packageContent = "a\nb";
+    typed.Part(CustomerTable::COL_PACKAGE_CONTENT) = "a\nb";
     EXPECT_EQ(Stored(db.DbPath(), id), StoredForms::StoredValues(typed));
 
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {

@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"YearOnly",
                                  [] {
                                      RecordTexts t;
-                                     t.weddingYear = "2005";
-                                     t.birthDay = "9";
-                                     t.apptMonth = "12";
+                                     t.Part(CustomerTable::COL_WEDDING, 0) = "2005";
+                                     t.Part(CustomerTable::COL_BIRTHDAY, 1) = "9";
+                                     t.Part(CustomerTable::COL_APPOINTMENT, 1) = "12";
                                      return t;
                                  }(),
                                  {"-", "-", "-", "-", "2005-00-00", "00-00-00", "", "00-9", "0", "", "-", "0",

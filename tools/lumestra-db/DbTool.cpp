@@ -13,6 +13,7 @@
 #include "filesafety/FileReplace.h"
 #include "filesafety/MirrorMarker.h"
 #include "passwords/PasswordHash.h"
+#include "db/core/SettingsTables.h"
 
 #include <sodium.h>
 #include <termios.h>
@@ -110,10 +111,10 @@ int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
     const std::optional<QString> password = ReadNewDatabasePassword(newPasswordFile);
     if (!password)
         return kFailed;
-    auto settings = connection.Query("SELECT * FROM 系统设置");
+    auto settings = connection.Query(SystemSettingsTable::SelectAll());
     QString mirrorFolder;
     if (settings && settings->RecordCount() > 0)
-        settings->FieldText("同步数据库path", &mirrorFolder);
+        settings->FieldText(SystemSettingsTable::kMirrorFolderColumn, &mirrorFolder);
     // A file that cannot be written (read-only, locked by another program, no room for a page)
     // is found before anything changes, with the engine's reason.
     if (!connection.ProbeWrite())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/core/SettingsTables.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,27 +35,11 @@ enum ListColumn {
     COLUMN_COUNT
 };
 
-// The 列表 column behind each list column, in list order.
-inline const QStringList& ColumnNames() {
-    static const QStringList names = {
-        "新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期",           "拍摄时间", "小姐名字", "生日",
-        "套系金额", "套系名称", "备注",     "编号",     "前后期消费总额", "vip",      "预约时间", "满意度"};
-    return names;
-}
-
-inline const QString& ColumnName(ListColumn column) {
-    return ColumnNames().at(column);
-}
-
+// The 列表 column behind each list column, in list order (CustomerFields says more of each).
+const QStringList& ColumnNames();
+const QString& ColumnName(ListColumn column);
 // The fifteen columns a save writes (every column but the key), in list order.
-inline const QStringList& StoredColumnNames() {
-    static const QStringList names = [] {
-        QStringList all = ColumnNames();
-        all.removeAt(COL_ID);
-        return all;
-    }();
-    return names;
-}
+const QStringList& StoredColumnNames();
 
 } // namespace CustomerTable
 
@@ -72,7 +58,6 @@ inline const QString kMirrorMoveFileName = QStringLiteral("mirror-moving");
 // DataFolderLock).
 inline const QString kDataFolderLockFileName = QStringLiteral(".lumestra.lock");
 // The tables every customer database holds.
-inline const QStringList kTables = {CustomerTable::kTable, QStringLiteral("接待小姐"),
-                                    QStringLiteral("套系名称"), QStringLiteral("admin"),
-                                    QStringLiteral("系统设置")};
+inline const QStringList kTables = {CustomerTable::kTable, ReceptionistTable().table, PackageTable().table,
+                                    QStringLiteral("admin"), SystemSettingsTable::kTable};
 } // namespace DataFiles

@@ -1,6 +1,8 @@
 #include "db/core/TableColumns.h"
 
 #include "db/core/CustomerTable.h"
+#include "db/core/CustomerFields.h"
+#include "db/core/SettingsTables.h"
 
 namespace TableColumns {
 
@@ -20,32 +22,39 @@ Column Key(const QString& name) {
     return {name, Kind::Key, {}};
 }
 
+// A new record is stored with only two values: each other column starts as a save stores an
+// empty field.
+Column FieldColumn(const CustomerFields::Field& field) {
+    const QString name = QString::fromUtf8(field.stored);
+    switch (field.storedForm) {
+    case CustomerFields::StoredForm::Key:
+        return Key(name);
+    case CustomerFields::StoredForm::ZeroWhenEmpty:
+        return Integer(name);
+    case CustomerFields::StoredForm::DashWhenEmpty:
+        return Text(name, "-");
+    case CustomerFields::StoredForm::Date:
+        return Text(name, "00-00-00");
+    case CustomerFields::StoredForm::MonthDay:
+        return Text(name, "00-00");
+    case CustomerFields::StoredForm::AsTyped:
+        break;
+    }
+    return Text(name, "");
+}
+
 Table CustomerTableColumns() {
-    // The kind and default of each list column, in list order.
-    const QList<Column> listColumns = {
-        Text(ColumnName(COL_GROOM), "-"),
-        Text(ColumnName(COL_BRIDE), "-"),
-        Text(ColumnName(COL_PHONE), "-"),
-        Text(ColumnName(COL_ADDRESS), "-"),
-        Text(ColumnName(COL_WEDDING), "00-00-00"),
-        Text(ColumnName(COL_SHOOT), "00-00-00"),
-        Text(ColumnName(COL_RECEPTIONIST), ""),
-        Text(ColumnName(COL_BIRTHDAY), "00-00"),
-        Integer(ColumnName(COL_PACKAGE_PRICE)),
-        Text(ColumnName(COL_PACKAGE), ""),
-        Text(ColumnName(COL_PACKAGE_CONTENT), "-"),
-        Key(ColumnName(COL_ID)),
-        Integer(ColumnName(COL_TOTAL_SPENDING)),
-        Text(ColumnName(COL_VIP), ""),
-        Text(ColumnName(COL_APPOINTMENT), "00-00-00"),
-        Text(ColumnName(COL_SATISFACTION), ""),
-    };
-    Q_ASSERT(listColumns.size() == COLUMN_COUNT);
-    Table table{kTable, listColumns};
+    Table table{kTable, {}};
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        table.columns.append(FieldColumn(field));
     // Meant for a receptionist's and a package's id; no statement reads or writes them.
-    table.columns.append(Integer("接待小姐_id"));
-    table.columns.append(Integer("套系名称_id"));
+    table.columns.append(Integer(ReceptionistTable().table + "_id"));
+    table.columns.append(Integer(PackageTable().table + "_id"));
     return table;
+}
+
+Table NameTableColumns(const NameTable& names) {
+    return {names.table, {Key(NameTable::kIdColumn), Text(names.nameColumn, "")}};
 }
 
 } // namespace
@@ -69,10 +78,12 @@ const QList<Table>& Tables() {
     const QStringList& names = DataFiles::kTables;
     static const QList<Table> tables = {
         CustomerTableColumns(),
-        {names.at(1), {Key("id"), Text("小姐名字", "")}},
-        {names.at(2), {Key("id"), Text("套系名称", "")}},
+        NameTableColumns(ReceptionistTable()),
+        NameTableColumns(PackageTable()),
         {names.at(3), {Text("用户名", ""), Text("密码", "")}},
-        {names.at(4), {Text("同步数据库path", ""), Text("每行打印条数", "1")}},
+        {names.at(4),
+         {Text(SystemSettingsTable::kMirrorFolderColumn, ""),
+          Text(SystemSettingsTable::kLabelsPerRowColumn, "1")}},
     };
     return tables;
 }

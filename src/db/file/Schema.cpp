@@ -2,6 +2,7 @@
 
 #include "db/file/DatabaseIdentity.h"
 #include "db/core/DbConnection.h"
+#include "db/core/SettingsTables.h"
 
 namespace Schema {
 
@@ -33,10 +34,9 @@ const QList<TableColumns::Table>& SideTables() {
 }
 
 bool InsertFirstRows(DbConnection& connection, const FirstRows& rows) {
-    return connection.Execute("INSERT INTO 系统设置 (同步数据库path, 每行打印条数) VALUES (?, '1')",
-                              {rows.mirrorFolder}) &&
-           connection.Execute("INSERT INTO 接待小姐 (小姐名字) VALUES (?)", {rows.receptionist}) &&
-           connection.Execute("INSERT INTO 套系名称 (套系名称) VALUES (?)", {rows.package}) &&
+    return connection.Execute(SystemSettingsTable::InsertFirstRow(), {rows.mirrorFolder}) &&
+           connection.Execute(ReceptionistTable().InsertName(), {rows.receptionist}) &&
+           connection.Execute(PackageTable().InsertName(), {rows.package}) &&
            connection.Execute("INSERT INTO admin (用户名, 密码) VALUES (?, ?)",
                               {rows.userName, rows.passwordHash});
 }
