@@ -3,6 +3,8 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include <sys/resource.h>
@@ -26,9 +28,15 @@ QThreadPool& Pool() {
 }
 
 // On Linux a thread's own nice value is its priority (Qt's thread priorities change nothing for
-// ordinary threads there). It is set once: an ordinary user may lower a priority, not raise it.
+// ordinary threads there). It is lowered once, from what the thread inherited: a program started
+// at a lower priority keeps its jobs below it, never above.
 void LowerPriority() {
-    thread_local const bool lowered = setpriority(PRIO_PROCESS, id_t(gettid()), kNiceness) == 0;
+    thread_local const bool lowered = [] {
+        const id_t self = id_t(gettid());
+        errno = 0;
+        const int inherited = getpriority(PRIO_PROCESS, self);
+        return errno == 0 && setpriority(PRIO_PROCESS, self, std::min(inherited + kNiceness, 19)) == 0;
+    }();
     Q_UNUSED(lowered);
 }
 
