@@ -669,11 +669,11 @@ StoredForms::RecordTexts CRecordPanel::ControlTexts() const {
 }
 
 // The first row's `field` of a one-row query; an empty text when the table has no rows.
-int CRecordPanel::ReadFirstText(const QString& statement, const QString& field, QString& text) {
+bool CRecordPanel::ReadFirstText(const QString& statement, const QString& field, QString& text) {
     text.clear();
-    if (!m_pDb->OpenRecordset(statement))
-        return 0;
-    return m_pDb->GetRecordCount() < 1 || m_pDb->GetFieldText(field, text);
+    if (m_pDb->OpenRecordset(statement) != 1)
+        return false;
+    return m_pDb->GetRecordCount() < 1 || m_pDb->GetFieldText(field, text) == 1;
 }
 
 void CRecordPanel::InsertRecord() {

@@ -142,7 +142,7 @@ class CRecordPanel : public QWidget {
     // The list row and the fields show the current row of the result set.
     void ShowStoredRow();
     StoredForms::RecordTexts ControlTexts() const;
-    int ReadFirstText(const QString& statement, const QString& field, QString& text);
+    bool ReadFirstText(const QString& statement, const QString& field, QString& text);
 
     CRecordList* m_pList;
     CAccessDb* m_pDb;
