@@ -56,11 +56,9 @@ bool OpensWith(const QString& path, const QString& password) {
 } // namespace
 
 int DbTool::Create(const QString& dataDir, const QString& userName, const QString& passwordFile) {
-    if (!DatabasePasswordGiven())
-        return kFailed;
     const QString path = DatabaseCreation::DatabasePathIn(dataDir);
-    DataFolderLock lock(path);
-    if (!TakeDataFolder(lock))
+    const std::unique_ptr<DataFolderLock> lock = LockDatabase(path);
+    if (!lock)
         return kFailed;
     const QString exists = "A database already exists at " + path + "; it is left as it is.";
     if (DatabaseCreation::DatabaseThere(dataDir))
@@ -99,11 +97,9 @@ void DbTool::ShowGeneratedPassword(const QString& userName, const QString& passw
 }
 
 int DbTool::Rekey(const QString& dataDir, const QString& newPasswordFile) {
-    if (!DatabasePasswordGiven())
-        return kFailed;
     const QString path = DatabaseCreation::DatabasePathIn(dataDir);
-    DataFolderLock lock(path);
-    if (!TakeDataFolder(lock))
+    const std::unique_ptr<DataFolderLock> lock = LockDatabase(path);
+    if (!lock)
         return kFailed;
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
@@ -162,11 +158,9 @@ int DbTool::ReplaceMirror(const QString& path, const QString& mirror) {
 }
 
 int DbTool::Seed(const QString& dataDir, int count, quint64 seed) {
-    if (!DatabasePasswordGiven())
-        return kFailed;
     const QString path = DatabaseCreation::DatabasePathIn(dataDir);
-    DataFolderLock lock(path);
-    if (!TakeDataFolder(lock))
+    const std::unique_ptr<DataFolderLock> lock = LockDatabase(path);
+    if (!lock)
         return kFailed;
     SqlConnection connection;
     if (!connection.Open(path, DatabasePassword()))
@@ -186,11 +180,9 @@ int DbTool::SetUserPassword(const QString& dataDir, const QString& server, const
         const std::unique_ptr<DbConnection> connection = OpenServer(server);
         return connection ? ReplaceUserPassword(*connection, userName, passwordFile) : kFailed;
     }
-    if (!DatabasePasswordGiven())
-        return kFailed;
     const QString path = DatabaseCreation::DatabasePathIn(dataDir);
-    DataFolderLock lock(path);
-    if (!TakeDataFolder(lock))
+    const std::unique_ptr<DataFolderLock> lock = LockDatabase(path);
+    if (!lock)
         return kFailed;
     QString error;
     const std::unique_ptr<DbConnection> connection = OpenDataSource({path, DatabasePassword(), {}}, &error);
@@ -271,6 +263,13 @@ bool DbTool::DatabasePasswordGiven() {
         return true;
     Fail("LUMESTRA_DB_PASSWORD is empty: the database password must not be empty.");
     return false;
+}
+
+std::unique_ptr<DataFolderLock> DbTool::LockDatabase(const QString& path) {
+    if (!DatabasePasswordGiven())
+        return nullptr;
+    auto lock = std::make_unique<DataFolderLock>(path);
+    return TakeDataFolder(*lock) ? std::move(lock) : nullptr;
 }
 
 // The program or another command writing the same data folder would miss this command's changes

@@ -55,6 +55,9 @@ class DbTool {
     int ReplaceMirror(const QString& path, const QString& mirror);
     // Takes the lock of a data folder; false (said so) while another program holds it.
     bool TakeDataFolder(DataFolderLock& lock);
+    // The lock of the data folder of the database at `path`, for a command that writes it; null (said
+    // so) when the database password setting is empty or another program holds the folder.
+    std::unique_ptr<DataFolderLock> LockDatabase(const QString& path);
     int BadFirstPassword();
     // Opens the server; nullptr when it cannot be reached (said so).
     std::unique_ptr<DbConnection> OpenServer(const QString& server);
