@@ -7,13 +7,37 @@
 #include "db/core/SettingsTables.h"
 #include "print/LabelLayout.h"
 #include "print/LabelPrinter.h"
+#include "print/LabelSettings.h"
+#include "print/SheetLabelPrint.h"
 #include "records/RecordList.h"
 
 AddressLabelPrint::AddressLabelPrint(CAccessDb& db, const CRecordList& list,
                                      std::function<int()> openMainDatabase, QWidget* owner)
-    : m_db(db), m_list(list), m_openMainDatabase(std::move(openMainDatabase)), m_owner(owner) {}
+    : m_db(db), m_list(&list), m_openMainDatabase(std::move(openMainDatabase)), m_owner(owner) {}
+
+AddressLabelPrint::AddressLabelPrint(CAccessDb& db, std::function<int()> openMainDatabase, QWidget* owner)
+    : m_db(db), m_openMainDatabase(std::move(openMainDatabase)), m_owner(owner) {}
 
 void AddressLabelPrint::PrintAddressLabels() {
+    PrintLabels(SelectedRecords());
+}
+
+void AddressLabelPrint::PrintLabels(const QList<LabelRecord>& records) {
+    const LabelSettings settings = LabelSettings::Read();
+    const std::optional<LabelSheet> sheet = settings.Sheet();
+    if (!sheet) {
+        QStringList addresses;
+        for (const LabelRecord& record : records)
+            addresses.append(record.address);
+        PrintContinuous(addresses);
+    } else if (records.isEmpty()) {
+        MessageService::Inform(m_owner, "没有选择记录.", ProgramInfo::ProgramName());
+    } else {
+        SheetLabelPrint(*sheet, settings.content, m_owner).Print(records);
+    }
+}
+
+void AddressLabelPrint::PrintContinuous(const QStringList& addresses) {
     CLabelPrinter printer(m_owner);
     if (m_openMainDatabase() != 1) {
         MessageService::Inform(m_owner, "获取打印参数失败！", ProgramInfo::ProgramName());
@@ -22,7 +46,7 @@ void AddressLabelPrint::PrintAddressLabels() {
     const std::optional<LabelGrid> grid = ReadGrid();
     if (!grid)
         return;
-    const int selected = m_list.GetSelectedCount();
+    const int selected = int(addresses.size());
     if (selected == 0) {
         MessageService::Inform(m_owner, "没有选择记录.", ProgramInfo::ProgramName());
         return;
@@ -37,7 +61,7 @@ void AddressLabelPrint::PrintAddressLabels() {
         return;
     if (printer.BeginPrint() != 0)
         return;
-    const int failed = PrintLabelPages(printer, SelectedAddresses(), *grid);
+    const int failed = PrintLabelPages(printer, addresses, *grid);
     if (failed > 0)
         MessageService::Inform(m_owner, QString("共 %1 页，其中 %2 页打印失败！").arg(pages).arg(failed),
                                ProgramInfo::ProgramName());
@@ -52,11 +76,15 @@ std::optional<LabelGrid> AddressLabelPrint::ReadGrid() {
     return LabelGrid::ForStoredValue(stored);
 }
 
-QStringList AddressLabelPrint::SelectedAddresses() const {
-    QStringList texts;
-    for (int row : m_list.SelectedRows())
-        texts.append(m_list.GetItemText(row, CustomerTable::COL_ADDRESS));
-    return texts;
+QList<LabelRecord> AddressLabelPrint::SelectedRecords() const {
+    QList<LabelRecord> records;
+    for (int row : m_list->SelectedRows()) {
+        QStringList texts;
+        for (int column = 0; column < CustomerTable::COLUMN_COUNT; ++column)
+            texts.append(m_list->GetItemText(row, column));
+        records.append(LabelRecord::FromListRow(texts));
+    }
+    return records;
 }
 
 // A page the printer refuses loses its labels; the job goes on with the next page. A job the printer
