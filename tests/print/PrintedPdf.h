@@ -18,6 +18,7 @@ struct PdfWord {
     double y = 0;
     double right = 0;
     QString text;
+    double bottom = 0;
 };
 using PdfPage = QList<PdfWord>;
 
@@ -58,6 +59,7 @@ inline QList<PdfPage> ReadPdfWords(const QString& path) {
                          attributes.value("yMin").toDouble(),
                          attributes.value("xMax").toDouble(),
                          {}};
+            word.bottom = attributes.value("yMax").toDouble();
             word.text = xml.readElementText().normalized(QString::NormalizationForm_KC);
             pages.last().append(word);
         }
