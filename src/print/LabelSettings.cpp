@@ -57,10 +57,7 @@ void WriteSheet(QSettings& settings, const LabelSheet& sheet) {
 std::optional<LabelSheet> LabelSettings::Sheet() const {
     if (layout == kUserDefined)
         return userDefined.FitsPaper() ? std::optional(userDefined) : std::nullopt;
-    for (const LabelSheet& sheet : LabelSheets::Common())
-        if (sheet.name == layout)
-            return sheet;
-    return std::nullopt;
+    return LabelSheets::Named(layout);
 }
 
 LabelSettings LabelSettings::Read() {

@@ -42,6 +42,13 @@ const QList<LabelSheet>& Common() {
     return sheets;
 }
 
+std::optional<LabelSheet> Named(const QString& name) {
+    for (const LabelSheet& sheet : Common())
+        if (sheet.name == name)
+            return sheet;
+    return std::nullopt;
+}
+
 LabelSheet UserDefinedDefault() {
     LabelSheet sheet = Common()[3];
     sheet.name = "自定义";

@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
 // A sheet of self-adhesive labels in a grid. Lengths in millimetres, from the paper's top-left
 // corner.
 struct LabelSheet {
@@ -29,6 +31,8 @@ namespace LabelSheets {
 
 // The common A4 sheets: 2×7, 2×8, 3×7, 3×8 and 4×10 labels.
 const QList<LabelSheet>& Common();
+// The common sheet of that name.
+std::optional<LabelSheet> Named(const QString& name);
 // The sheet a user defines first: the 3×8 A4 sheet.
 LabelSheet UserDefinedDefault();
 

@@ -16,8 +16,6 @@ class SheetLabelPrint {
     void Print(const QList<LabelRecord>& records);
 
   private:
-    void Preview(const QList<QStringList>& labels, int start);
-
     LabelSheet m_sheet;
     LabelContent m_content;
     QWidget* m_owner;

@@ -11,6 +11,7 @@
 #include "autobackup/AutoBackupSettings.h"
 #include "db/core/SettingsTables.h"
 #include "maintenance/CopyFileDlg.h"
+#include "print/LabelSettingsDlg.h"
 #include "filesafety/MirrorMove.h"
 #include "filesafety/WriteProblem.h"
 
@@ -41,6 +42,16 @@ QGroupBox* LabelledRow(const QString& caption, const QString& label, QWidget* co
     row->addWidget(new QLabel(label, group));
     row->addWidget(control, 1);
     return group;
+}
+
+// Opens this computer's label settings (label sheets, what labels say, calibration), which live
+// outside the database.
+QToolButton* LabelSettingsButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText("标签纸...");
+    button->setObjectName("m_buttonLabelSettings");
+    QObject::connect(button, &QToolButton::clicked, parent, [parent] { LabelSettingsDlg(parent).exec(); });
+    return button;
 }
 
 // A folder field with its "选择..." button beside it: the folder dialog opens at the folder typed
@@ -94,6 +105,7 @@ CSystemParamPage::CSystemParamPage(int* pChanged, CAccessDb* pDb, QWidget* paren
                                     WithFolderChoice(m_editFolder, "m_buttonChooseFolder"), this);
     QGroupBox* printing = LabelledRow("打印设置", "每行打印条数：", m_comboLabelsPerRow, this);
     printing->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+    printing->layout()->addWidget(LabelSettingsButton(printing));
     QWidget* backups = BuildAutoBackupGroup();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
