@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@ CalibrationDlg::CalibrationDlg(const LabelSheet& sheet, QWidget* owner)
     m_comboPrinter->setEditable(true);
     m_comboPrinter->addItems(QPrinterInfo::availablePrinterNames());
     m_comboPrinter->setCurrentText(QPrinterInfo::defaultPrinterName());
+    m_comboPrinter->lineEdit()->setPlaceholderText("没有打印机：打印到文件");
     auto* layout = new QVBoxLayout(this);
     auto* note = new QLabel("打印测试页，与标签纸比较：标签偏右或偏下时填负数，偏左或偏上时填正数。", this);
     note->setWordWrap(true);
