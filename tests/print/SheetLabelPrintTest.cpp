@@ -8,6 +8,8 @@
 #include "records/RecordList.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
+#include "print/PrinterChoice.h"
+#include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "support/UserFolders.h"
 #include "support/WindowDb.h"
@@ -222,6 +224,22 @@ TEST_F(SheetLabelFlowTest, NoSelectionIsToldAsForTheContinuousLayout) {
     list.clearSelection();
     Print();
     EXPECT_EQ(messages.Texts(), QStringList{"没有选择记录."});
+}
+
+// Records chosen elsewhere than in the list (the upcoming events) print as the list's selection
+// does: here in the default continuous layout, address alone, after the same question.
+TEST_F(SheetLabelPrintTest, RecordsFromElsewherePrintInTheContinuousLayoutLikeTheList) {
+    TestDatabase db;
+    WindowDb access;
+    PdfPrinterChoice choice(Pdf());
+    AddressLabelPrint(
+        access, [&] { return access.Open(db.DbPath(), DatabasePassword()); }, nullptr)
+        .PrintLabels({Couple(1), Couple(2)});
+    EXPECT_EQ(messages.Texts(), QStringList{"你总共选择了 2 条记录，分 1 页打印，每页 2 条，是否继续？"});
+    QStringList texts;
+    for (const PdfWord& word : ReadPdfWords(Pdf()).value(0))
+        texts.append(word.text);
+    EXPECT_EQ(texts, (QStringList{"510011", "广州市天河区体育东路1号", "510012", "广州市天河区体育东路2号"}));
 }
 
 } // namespace
