@@ -73,7 +73,8 @@ void CalibrationDlg::ShowOffsets() {
 }
 
 bool CalibrationDlg::Store() {
-    if (PrinterOffsets::Store(m_comboPrinter->currentText(), {m_editOffsetX->value(), m_editOffsetY->value()}))
+    if (PrinterOffsets::Store(m_comboPrinter->currentText(),
+                              {m_editOffsetX->value(), m_editOffsetY->value()}))
         return true;
     MessageService::Inform(this, "打印机的校准无法保存！", ProgramInfo::ProgramName());
     return false;

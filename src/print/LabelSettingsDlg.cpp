@@ -19,7 +19,8 @@
 namespace {
 
 // The user-defined sheet's lengths, in the order of LabelSettingsDlg::m_sheetLengths.
-const char* const kLengthCaptions[] = {"标签宽：", "标签高：", "左边距：", "上边距：", "横向间距：", "纵向间距："};
+const char* const kLengthCaptions[] = {"标签宽：", "标签高：",   "左边距：",
+                                       "上边距：", "横向间距：", "纵向间距："};
 const char* const kLengthNames[] = {"m_editLabelWidth", "m_editLabelHeight", "m_editMarginLeft",
                                     "m_editMarginTop",  "m_editGapX",        "m_editGapY"};
 
@@ -43,8 +44,8 @@ LabelSettingsDlg::LabelSettingsDlg(QWidget* owner) : QDialog(owner), m_comboLayo
     auto* layoutRow = new QFormLayout;
     layoutRow->addRow("标签纸：", m_comboLayout);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calibrate = buttons->addButton("校准打印机...", QDialogButtonBox::ActionRole);
-    calibrate->setObjectName("m_buttonCalibrate");
+    m_buttonCalibrate = buttons->addButton("校准打印机...", QDialogButtonBox::ActionRole);
+    m_buttonCalibrate->setObjectName("m_buttonCalibrate");
     QPushButton* save = buttons->addButton("保存", QDialogButtonBox::AcceptRole);
     save->setObjectName("m_buttonSave");
     buttons->addButton("取消", QDialogButtonBox::RejectRole);
@@ -55,7 +56,7 @@ LabelSettingsDlg::LabelSettingsDlg(QWidget* owner) : QDialog(owner), m_comboLayo
     layout->addWidget(buttons);
     m_groupSheet->setEnabled(false); // until the settings are shown
     connect(m_comboLayout, &QComboBox::currentIndexChanged, this, &LabelSettingsDlg::OnLayoutChanged);
-    connect(calibrate, &QPushButton::clicked, this, &LabelSettingsDlg::Calibrate);
+    connect(m_buttonCalibrate, &QPushButton::clicked, this, &LabelSettingsDlg::Calibrate);
     connect(save, &QPushButton::clicked, this, &LabelSettingsDlg::OnSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     Show(LabelSettings::Read());
@@ -112,7 +113,7 @@ void LabelSettingsDlg::OnLayoutChanged() {
     const QString layout = m_comboLayout->currentText();
     ShowSheet(LabelSheets::Named(layout).value_or(m_userDefined));
     m_groupSheet->setEnabled(layout == LabelSettings::kUserDefined);
-    findChild<QPushButton*>("m_buttonCalibrate")->setEnabled(layout != LabelSettings::kContinuous);
+    m_buttonCalibrate->setEnabled(layout != LabelSettings::kContinuous);
 }
 
 void LabelSettingsDlg::ShowSheet(const LabelSheet& sheet) {
@@ -158,7 +159,9 @@ void LabelSettingsDlg::OnSave() {
 }
 
 void LabelSettingsDlg::Calibrate() {
-    const LabelSheet sheet = m_groupSheet->isEnabled() ? FieldSheet() : LabelSheets::Named(m_comboLayout->currentText()).value_or(m_userDefined);
+    const LabelSheet sheet = m_groupSheet->isEnabled()
+                                 ? FieldSheet()
+                                 : LabelSheets::Named(m_comboLayout->currentText()).value_or(m_userDefined);
     if (!sheet.FitsPaper()) {
         Inform("自定义的标签超出了 A4 纸，请检查尺寸！");
         return;

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QPushButton;
 class QSpinBox;
 
 // The label settings of this computer: the layout of its label paper (the continuous layout of
@@ -41,4 +42,5 @@ class LabelSettingsDlg : public QDialog {
     QList<QDoubleSpinBox*> m_sheetLengths; // width, height, left, top, gap across, gap down
     QComboBox* m_comboRecipient = nullptr;
     QCheckBox* m_checkPhone = nullptr;
+    QPushButton* m_buttonCalibrate = nullptr;
 };

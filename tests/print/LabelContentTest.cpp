@@ -26,17 +26,17 @@ TEST_P(PostcodeTest, ASixDigitNumberStandingAloneIsThePostcode) {
 
 INSTANTIATE_TEST_SUITE_P(
     LabelContent, PostcodeTest,
-    ::testing::Values(PostcodeCase{"AtTheStart", "510000 广州市天河区体育东路1号", "510000", "广州市天河区体育东路1号"},
-                      PostcodeCase{"AtTheEnd", "广州市天河区体育东路1号 510620", "510620", "广州市天河区体育东路1号"},
-                      PostcodeCase{"NamedWithColon", "广州市天河区，邮编：510620", "510620", "广州市天河区"},
-                      PostcodeCase{"InTheMiddle", "广东省 510000 广州市", "510000", "广东省 广州市"},
-                      PostcodeCase{"StuckToChinese", "广州市510000天河区", "510000", "广州市 天河区"},
-                      PostcodeCase{"PhoneIsNoPostcode", "广州市 13812345678", "", "广州市 13812345678"},
-                      PostcodeCase{"SevenDigitsAreNone", "广州市1234567号", "", "广州市1234567号"},
-                      PostcodeCase{"FiveDigitsAreNone", "广州市12345号", "", "广州市12345号"},
-                      PostcodeCase{"FirstOfTwo", "100000 北京 200000", "100000", "北京 200000"},
-                      PostcodeCase{"NoDigits", "深圳市南山区", "", "深圳市南山区"},
-                      PostcodeCase{"Empty", "", "", ""}),
+    ::testing::Values(
+        PostcodeCase{"AtTheStart", "510000 广州市天河区体育东路1号", "510000", "广州市天河区体育东路1号"},
+        PostcodeCase{"AtTheEnd", "广州市天河区体育东路1号 510620", "510620", "广州市天河区体育东路1号"},
+        PostcodeCase{"NamedWithColon", "广州市天河区，邮编：510620", "510620", "广州市天河区"},
+        PostcodeCase{"InTheMiddle", "广东省 510000 广州市", "510000", "广东省 广州市"},
+        PostcodeCase{"StuckToChinese", "广州市510000天河区", "510000", "广州市 天河区"},
+        PostcodeCase{"PhoneIsNoPostcode", "广州市 13812345678", "", "广州市 13812345678"},
+        PostcodeCase{"SevenDigitsAreNone", "广州市1234567号", "", "广州市1234567号"},
+        PostcodeCase{"FiveDigitsAreNone", "广州市12345号", "", "广州市12345号"},
+        PostcodeCase{"FirstOfTwo", "100000 北京 200000", "100000", "北京 200000"},
+        PostcodeCase{"NoDigits", "深圳市南山区", "", "深圳市南山区"}, PostcodeCase{"Empty", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LinesCase {
@@ -62,7 +62,8 @@ const LabelRecord kCouple{"张伟", "李娜", "138-1234-5678", "510000 广州市
 INSTANTIATE_TEST_SUITE_P(
     LabelContent, LabelLinesTest,
     ::testing::Values(
-        LinesCase{"Couple", kCouple, {R::Couple, false}, {"510000", "广州市天河区体育东路1号", "张伟 李娜 收"}},
+        LinesCase{
+            "Couple", kCouple, {R::Couple, false}, {"510000", "广州市天河区体育东路1号", "张伟 李娜 收"}},
         LinesCase{"CoupleAndPhone",
                   kCouple,
                   {R::Couple, true},
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"AddressAlone", kCouple, {R::None, false}, {"510000", "广州市天河区体育东路1号"}},
         LinesCase{"Groom", kCouple, {R::Groom, false}, {"510000", "广州市天河区体育东路1号", "张伟 收"}},
         LinesCase{"Bride", kCouple, {R::Bride, false}, {"510000", "广州市天河区体育东路1号", "李娜 收"}},
-        LinesCase{"BrideMissingGivesGroom", {"张伟", "-", "-", "深圳市"}, {R::Couple, true}, {"深圳市", "张伟 收"}},
+        LinesCase{
+            "BrideMissingGivesGroom", {"张伟", "-", "-", "深圳市"}, {R::Couple, true}, {"深圳市", "张伟 收"}},
         LinesCase{"NoNamesNoRecipientLine", {"-", " ", "", "深圳市"}, {R::Couple, false}, {"深圳市"}},
         LinesCase{"BrideAskedButMissing", {"张伟", "-", "", "深圳市"}, {R::Bride, false}, {"深圳市"}},
         LinesCase{"NoAddress", {"张伟", "李娜", "", "-"}, {R::Couple, false}, {"张伟 李娜 收"}}),

@@ -63,7 +63,8 @@ TEST(LabelSheet, CommonSheetsKeepEveryLabelOnThePaperApartFromTheOthers) {
         EXPECT_TRUE(sheet.FitsPaper()) << sheet.name.toStdString();
         for (int dpi : {300, 600}) {
             const LabelSheetGeometry geometry(sheet, QSize(dpi, dpi));
-            const QRect paper(0, 0, int(sheet.paper.width() * dpi / 25.4), int(sheet.paper.height() * dpi / 25.4));
+            const QRect paper(0, 0, int(sheet.paper.width() * dpi / 25.4),
+                              int(sheet.paper.height() * dpi / 25.4));
             for (int p = 0; p < sheet.LabelsPerSheet(); ++p) {
                 const QRect rect = geometry.PositionRect(p);
                 EXPECT_TRUE(paper.contains(rect)) << sheet.name.toStdString() << " label " << p + 1;
@@ -139,7 +140,8 @@ TEST_P(SheetOffsetTest, CalibrationMovesEveryLabel) {
     const LabelSheetGeometry plain(sheet, QSize(c.dpi, c.dpi));
     const LabelSheetGeometry moved(sheet, QSize(c.dpi, c.dpi), 0, c.offsetMm);
     for (int p : {0, 13}) {
-        EXPECT_EQ(moved.PositionRect(p).topLeft(), plain.PositionRect(p).topLeft() + c.moved) << "label " << p + 1;
+        EXPECT_EQ(moved.PositionRect(p).topLeft(), plain.PositionRect(p).topLeft() + c.moved)
+            << "label " << p + 1;
         EXPECT_NEAR(moved.PositionRect(p).width(), plain.PositionRect(p).width(), 1);
     }
 }

@@ -3,12 +3,12 @@
 #include "print/AddressLabels.h"
 #include "print/LabelSettings.h"
 #include "print/LabelSheetPainter.h"
+#include "print/PrinterChoice.h"
 #include "print/SheetPicture.h"
 #include "print/StartPositionDlg.h"
 #include "records/RecordList.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
-#include "print/PrinterChoice.h"
 #include "support/TestDatabase.h"
 #include "support/TestPrinters.h"
 #include "support/UserFolders.h"
@@ -170,7 +170,8 @@ class SheetLabelFlowTest : public SheetLabelPrintTest {
     }
     void ClickStart(int position) {
         WhenModal<StartPositionDlg>([this, position](StartPositionDlg* dlg) {
-            QTest::mouseClick(dlg->Picture(), Qt::LeftButton, {}, dlg->Picture()->PositionRect(position).center());
+            QTest::mouseClick(dlg->Picture(), Qt::LeftButton, {},
+                              dlg->Picture()->PositionRect(position).center());
             startText = dlg->findChild<QLabel*>("m_staticStart")->text();
             QTest::mouseClick(dlg->findChild<QPushButton*>("m_buttonPreview"), Qt::LeftButton);
         });
@@ -204,7 +205,8 @@ TEST_F(SheetLabelFlowTest, PrintsFromTheClickedLabelWhatThePreviewShowed) {
     EXPECT_EQ(startText, "从第 5 张标签（第 2 行第 2 列）开始，21 张标签，共 2 页");
     EXPECT_EQ(previewPages, 2);
     EXPECT_EQ(ReadPdfWords(Pdf()).size(), 2);
-    const QList<QString> texts = LabelTexts(Pdf(), LabelSheetGeometry(ThreeByEight(), QSize(kDpi, kDpi), 4), 21);
+    const QList<QString> texts =
+        LabelTexts(Pdf(), LabelSheetGeometry(ThreeByEight(), QSize(kDpi, kDpi), 4), 21);
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(texts[i], Joined(LabelLines(Couple(i), {LabelContent::Recipient::Couple, false}))) << i;
     EXPECT_TRUE(messages.messages.isEmpty());
