@@ -11,6 +11,7 @@ class CRecordList;
 class CRecordPanel;
 class CSearchBox;
 class CustomerSearch;
+class EventsTab;
 class HelpLauncher;
 class OtherDesksFollower;
 class QLabel;
@@ -81,6 +82,7 @@ class CMainDlg : public QDialog {
     bool LayoutReady() const { return m_layoutReady != 0; }
     AutoBackup* AutomaticBackups() const { return m_autoBackup; }
     OtherDesksFollower* Follower() const { return m_follower; }
+    EventsTab* Events() const { return m_eventsTab; }
 
   signals:
     // The start picture is on the screen; the controls are built right after this.
@@ -135,5 +137,6 @@ class CMainDlg : public QDialog {
     CustomerSearch* m_search = nullptr; // the search index, kept current by every write
     CSearchBox* m_searchBox = nullptr;
     OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
+    EventsTab* m_eventsTab = nullptr;         // the tab "近期安排"
     AutoBackup* m_autoBackup;
 };

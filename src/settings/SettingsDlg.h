@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class CAccessDb;
+class CFollowUpPage;
 class CPackagePage;
 class CReceptionistPage;
 class CSystemParamPage;
@@ -16,7 +17,7 @@ class QTabWidget;
 class CSettingsDlg : public QDialog {
     Q_OBJECT
   public:
-    enum Page { PAGE_RECEPTIONISTS = 0, PAGE_PACKAGES, PAGE_USERS, PAGE_SYSTEM, PAGE_COUNT };
+    enum Page { PAGE_RECEPTIONISTS = 0, PAGE_PACKAGES, PAGE_USERS, PAGE_SYSTEM, PAGE_FOLLOWUPS, PAGE_COUNT };
     // The page rectangle in the tab control, in pixels (tall enough for the system page with its
     // automatic backup group).
     static constexpr QRect kPageRect{2, 30, 310, 262};
@@ -52,4 +53,5 @@ class CSettingsDlg : public QDialog {
     CUserPage* m_userPage = nullptr;
     CSystemParamPage* m_systemParamPage = nullptr;
     CPackagePage* m_packagePage = nullptr;
+    CFollowUpPage* m_followUpPage = nullptr;
 };
