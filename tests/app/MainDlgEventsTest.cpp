@@ -40,6 +40,7 @@ class MainDlgEventsTest : public ::testing::Test {
     QTreeWidget* Tree() const { return window.findChild<QTreeWidget*>("m_tree"); }
     QTreeWidgetItem* Event(int day, int event) const { return Tree()->topLevelItem(day)->child(event); }
     void ClickEvent(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Tree()->scrollToItem(item);
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers, Tree()->visualItemRect(item).center());
     }
     void ClickRow(int row) {
