@@ -513,7 +513,8 @@ void CMainDlg::ApplyLayout() {
     const QPoint origin = client.topLeft();
     m_tab->setGeometry(layout.tab.translated(origin));
     m_list->setGeometry(layout.list.translated(origin));
-    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea, m_eventsTab->Panel()})
+    QWidget* events = m_eventsTab ? m_eventsTab->Panel() : nullptr;
+    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea, events})
         if (area)
             area->setGeometry(layout.panels.translated(origin));
     m_bannerLight->setGeometry(layout.banner.translated(origin));
