@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "db/AccessDb.h"
 #include "db/core/SideTables.h"
+#include "events/core/EventBook.h"
 #include "events/core/UpcomingEvents.h"
 #include "events/widgets/EventsPanel.h"
 
@@ -51,6 +52,17 @@ void PanelFill(benchmark::State& state) {
     state.counters["events"] = events;
 }
 
+// The same without the panel: the events read and their done marks joined.
+void EventsRead(benchmark::State& state) {
+    CAccessDb access;
+    access.Open(Database().DbPath(), DatabasePassword());
+    EventBook book(access);
+    std::vector<ListedEvent> events;
+    for (auto _ : state)
+        book.Read(QDate::currentDate(), int(state.range(0)), events);
+    state.counters["events"] = double(events.size());
+}
+
 void PlainScan(benchmark::State& state) {
     sqlite3* db = Database().OpenPlain();
     const QByteArray sql = ("SELECT " + UpcomingEvents::Columns().join(',') + " FROM 列表").toUtf8();
@@ -73,6 +85,7 @@ void PlainScan(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(PanelFill)->Arg(7)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(EventsRead)->Arg(7)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(PlainScan)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char** argv) {

@@ -23,7 +23,9 @@ bool EventBook::Read(QDate today, int days, std::vector<ListedEvent>& events) {
         return Fail(upcoming.LastError());
     events.reserve(upcoming.Events().size());
     for (const UpcomingEvent& event : upcoming.Events()) {
-        const auto mark = marks.constFind(EventMarks::MarkKey(event.id, event.name, event.occurrence.date));
+        // Most events are not done: their key is not even made.
+        const auto mark = marks.isEmpty() ? marks.cend()
+                                          : marks.constFind(EventMarks::MarkKey(event.id, event.name, event.occurrence.date));
         events.push_back({event, mark == marks.cend() ? std::nullopt : std::optional<DoneMark>(*mark)});
     }
     return true;

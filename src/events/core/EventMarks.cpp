@@ -4,6 +4,8 @@
 #include "db/core/DbConnection.h"
 #include "db/core/SideTables.h"
 
+#include <charconv>
+
 namespace {
 
 using namespace SideTables;
@@ -23,6 +25,21 @@ class TextRows : public RowSink {
     QList<QStringList> rows;
 };
 
+// The numbers of the rows' first field, read straight from its text (there may be many).
+class IdRows : public RowSink {
+  public:
+    explicit IdRows(QSet<qint64>& ids) : m_ids(ids) {}
+    void Columns(const QStringList&) override {}
+    void Row(std::int64_t, std::int64_t, std::span<const std::string_view> fields) override {
+        qint64 id = 0;
+        std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), id);
+        m_ids.insert(id);
+    }
+
+  private:
+    QSet<qint64>& m_ids;
+};
+
 QString Day(QDate date) {
     return date.toString(Qt::ISODate);
 }
@@ -40,13 +57,9 @@ QString MarkKey(qint64 id, const QString& name, QDate date) {
 }
 
 bool ReadLunarIds(DbConnection& connection, QSet<qint64>& ids) {
-    TextRows rows;
-    if (!connection.Select("SELECT " + kLunarId + " FROM " + kLunarBirthdays, {}, rows))
-        return false;
     ids.clear();
-    for (const QStringList& row : rows.rows)
-        ids.insert(row[0].toLongLong());
-    return true;
+    IdRows rows(ids);
+    return connection.Select("SELECT " + kLunarId + " FROM " + kLunarBirthdays, {}, rows);
 }
 
 bool ReadLunar(DbConnection& connection, qint64 id, bool& lunar) {

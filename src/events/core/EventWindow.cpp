@@ -11,23 +11,37 @@ int MonthDayKey(int month, int day) {
     return month * 100 + day;
 }
 
-std::optional<QDate> SolarDate(std::string_view text) {
-    const std::optional<StoredDate::Date> date = StoredDate::ReadDate(text);
-    if (!date)
-        return std::nullopt;
-    return QDate(date->year, date->month, date->day);
+// A day as a number that sorts as the days do (20260501), so most records are judged without
+// making a QDate.
+int DayKey(int year, int month, int day) {
+    return (year * 100 + month) * 100 + day;
+}
+
+int DayKey(QDate date) {
+    return DayKey(date.year(), date.month(), date.day());
+}
+
+int DayKey(const StoredDate::Date& date) {
+    return DayKey(date.year, date.month, date.day);
+}
+
+QDate DateOf(const StoredDate::Date& date) {
+    return QDate(date.year, date.month, date.day);
 }
 
 } // namespace
 
 EventWindow::EventWindow(QDate today, int days, std::vector<FollowUpRule> followUps)
-    : m_first(today), m_last(today.addDays(days - 1)), m_followUps(std::move(followUps)) {
+    : m_first(today), m_last(today.addDays(days - 1)), m_firstKey(DayKey(m_first)), m_lastKey(DayKey(m_last)),
+      m_followUps(std::move(followUps)) {
+    for (const FollowUpRule& rule : m_followUps)
+        m_followUpShoots.push_back({DayKey(m_first.addDays(-rule.days)), DayKey(m_last.addDays(-rule.days))});
     const LunarCalendar lunar;
     for (QDate day = m_first; day <= m_last; day = day.addDays(1)) {
-        m_solarDays.insert(MonthDayKey(day.month(), day.day()), day);
+        m_solarDays.insert(MonthDayKey(day.month(), day.day()), {day, day.year()});
         // February 29 is kept on the 28th in a common year.
         if (day.month() == 2 && day.day() == 28 && !QDate::isLeapYear(day.year()))
-            m_solarDays.insert(MonthDayKey(2, 29), day);
+            m_solarDays.insert(MonthDayKey(2, 29), {day, day.year()});
         const LunarCalendar::Day lunarDay = lunar.Of(day);
         // A birthday is kept in the month itself, never in the leap month after it.
         if (lunarDay.month == 0 || lunarDay.leapMonth)
@@ -39,13 +53,20 @@ EventWindow::EventWindow(QDate today, int days, std::vector<FollowUpRule> follow
     }
 }
 
+// Each date is read once: the wedding gives its day and its anniversary, the shoot its day and
+// the follow-ups.
 void EventWindow::Find(const RecordDates& record, std::vector<Occurrence>& events) const {
-    FindOnDate(record.wedding, EventKind::Wedding, events);
-    FindOnDate(record.shoot, EventKind::Shoot, events);
-    FindOnDate(record.appointment, EventKind::Appointment, events);
+    if (const std::optional<StoredDate::Date> wedding = StoredDate::ReadDate(record.wedding)) {
+        FindOnDate(*wedding, EventKind::Wedding, events);
+        FindAnniversary(*wedding, events);
+    }
+    if (const std::optional<StoredDate::Date> shoot = StoredDate::ReadDate(record.shoot)) {
+        FindOnDate(*shoot, EventKind::Shoot, events);
+        FindFollowUps(*shoot, events);
+    }
+    if (const std::optional<StoredDate::Date> appointment = StoredDate::ReadDate(record.appointment))
+        FindOnDate(*appointment, EventKind::Appointment, events);
     FindYearly(record.birthday, record.lunarBirthday, events);
-    FindAnniversary(record.wedding, events);
-    FindFollowUps(record.shoot, events);
 }
 
 bool EventWindow::KeptAnniversary(int years) {
@@ -53,56 +74,46 @@ bool EventWindow::KeptAnniversary(int years) {
 }
 
 QString EventWindow::Name(const Occurrence& event) const {
+    static const QString kNames[] = {"佳期", "拍摄", "预约", "生日", "农历生日"};
     switch (event.kind) {
-    case EventKind::Wedding:
-        return "佳期";
-    case EventKind::Shoot:
-        return "拍摄";
-    case EventKind::Appointment:
-        return "预约";
-    case EventKind::Birthday:
-        return "生日";
-    case EventKind::LunarBirthday:
-        return "农历生日";
     case EventKind::Anniversary:
-        return QString("%1周年").arg(event.detail);
+        return QString::number(event.detail) + QStringLiteral("周年");
     case EventKind::FollowUp:
         return m_followUps[size_t(event.detail)].name;
+    default:
+        return kNames[int(event.kind)];
     }
-    return {};
 }
 
-void EventWindow::FindOnDate(std::string_view text, EventKind kind, std::vector<Occurrence>& events) const {
-    if (const std::optional<QDate> date = SolarDate(text); date && Contains(*date))
-        events.push_back({*date, kind});
+void EventWindow::FindOnDate(const StoredDate::Date& date, EventKind kind, std::vector<Occurrence>& events) const {
+    if (const int key = DayKey(date); key >= m_firstKey && key <= m_lastKey)
+        events.push_back({DateOf(date), kind});
 }
 
 void EventWindow::FindYearly(std::string_view birthday, bool lunar, std::vector<Occurrence>& events) const {
     const std::optional<int> monthDay = StoredDate::ReadMonthDay(birthday);
     if (!monthDay)
         return;
-    const QHash<int, QDate>& days = lunar ? m_lunarDays : m_solarDays;
-    if (const auto day = days.constFind(*monthDay); day != days.cend())
-        events.push_back({*day, lunar ? EventKind::LunarBirthday : EventKind::Birthday});
+    if (!lunar) {
+        if (const auto day = m_solarDays.constFind(*monthDay); day != m_solarDays.cend())
+            events.push_back({day->date, EventKind::Birthday});
+    } else if (const auto day = m_lunarDays.constFind(*monthDay); day != m_lunarDays.cend()) {
+        events.push_back({*day, EventKind::LunarBirthday});
+    }
 }
 
-void EventWindow::FindAnniversary(std::string_view wedding, std::vector<Occurrence>& events) const {
-    const std::optional<QDate> date = SolarDate(wedding);
-    if (!date)
-        return;
-    const auto day = m_solarDays.constFind(MonthDayKey(date->month(), date->day()));
+void EventWindow::FindAnniversary(const StoredDate::Date& wedding, std::vector<Occurrence>& events) const {
+    const auto day = m_solarDays.constFind(MonthDayKey(wedding.month, wedding.day));
     if (day == m_solarDays.cend())
         return;
-    const int years = day->year() - date->year();
+    const int years = day->year - wedding.year;
     if (KeptAnniversary(years))
-        events.push_back({*day, EventKind::Anniversary, years});
+        events.push_back({day->date, EventKind::Anniversary, years});
 }
 
-void EventWindow::FindFollowUps(std::string_view shoot, std::vector<Occurrence>& events) const {
-    const std::optional<QDate> date = SolarDate(shoot);
-    if (!date)
-        return;
+void EventWindow::FindFollowUps(const StoredDate::Date& shoot, std::vector<Occurrence>& events) const {
+    const int key = DayKey(shoot);
     for (size_t rule = 0; rule < m_followUps.size(); ++rule)
-        if (const QDate due = date->addDays(m_followUps[rule].days); Contains(due))
-            events.push_back({due, EventKind::FollowUp, int(rule)});
+        if (key >= m_followUpShoots[rule].first && key <= m_followUpShoots[rule].second)
+            events.push_back({DateOf(shoot).addDays(m_followUps[rule].days), EventKind::FollowUp, int(rule)});
 }

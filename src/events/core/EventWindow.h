@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/file/StoredDate.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -53,15 +55,22 @@ class EventWindow {
     QString Name(const Occurrence& event) const;
 
   private:
-    bool Contains(QDate date) const { return date >= m_first && date <= m_last; }
-    void FindOnDate(std::string_view text, EventKind kind, std::vector<Occurrence>& events) const;
+    struct WindowDay {
+        QDate date;
+        int year;
+    };
+
+    void FindOnDate(const StoredDate::Date& date, EventKind kind, std::vector<Occurrence>& events) const;
     void FindYearly(std::string_view birthday, bool lunar, std::vector<Occurrence>& events) const;
-    void FindAnniversary(std::string_view wedding, std::vector<Occurrence>& events) const;
-    void FindFollowUps(std::string_view shoot, std::vector<Occurrence>& events) const;
+    void FindAnniversary(const StoredDate::Date& wedding, std::vector<Occurrence>& events) const;
+    void FindFollowUps(const StoredDate::Date& shoot, std::vector<Occurrence>& events) const;
 
     QDate m_first;
     QDate m_last;
+    int m_firstKey; // the days as numbers that sort as they do (20260501)
+    int m_lastKey;
     std::vector<FollowUpRule> m_followUps;
-    QHash<int, QDate> m_solarDays; // month * 100 + day -> the day in the window
-    QHash<int, QDate> m_lunarDays; // lunar month * 100 + day (of a month not a leap one) -> the day
+    std::vector<std::pair<int, int>> m_followUpShoots; // per rule: the first and last shoot due in the window
+    QHash<int, WindowDay> m_solarDays; // month * 100 + day -> the day in the window
+    QHash<int, QDate> m_lunarDays;     // lunar month * 100 + day (of a month not a leap one) -> the day
 };

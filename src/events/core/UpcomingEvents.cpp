@@ -4,6 +4,7 @@
 #include "db/core/DbConnection.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -23,7 +24,8 @@ class EventSink : public RowSink {
 
     void Columns(const QStringList&) override {}
     void Row(std::int64_t, std::int64_t, std::span<const std::string_view> fields) override {
-        const qint64 id = Text(fields[ID]).toLongLong();
+        qint64 id = 0;
+        std::from_chars(fields[ID].data(), fields[ID].data() + fields[ID].size(), id);
         m_found.clear();
         m_window.Find({fields[WEDDING], fields[SHOOT], fields[BIRTHDAY], fields[APPOINTMENT],
                        !m_lunarIds.isEmpty() && m_lunarIds.contains(id)},

@@ -64,7 +64,12 @@ void CEventsPanel::CreateControls() {
     m_tree->setObjectName("m_tree");
     m_tree->setHeaderLabels({"事件", "姓名", "电话", "完成"});
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths set once: measuring thousands of lines for each column would cost more than the read.
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->setColumnWidth(COL_EVENT, 150);
+    m_tree->setColumnWidth(COL_COUPLE, 160);
+    m_tree->setColumnWidth(COL_PHONE, 130);
+    m_tree->setUniformRowHeights(true);
 
     // The list takes the height of the tab area, the controls stand beside it.
     auto* controls = new QGridLayout;
@@ -110,23 +115,25 @@ void CEventsPanel::Refresh() {
     FillTree();
 }
 
+// The days' lines are made with their events and go into the tree at once: a tree that takes
+// its lines one by one lays itself out again for each.
 void CEventsPanel::FillTree() {
     m_tree->clear();
-    QTreeWidgetItem* day = nullptr;
-    const std::vector<ListedEvent>& events = m_events;
-    for (size_t i = 0; i < events.size(); ++i) {
-        if (events[i].done && !m_chkShowDone->isChecked())
+    QList<QTreeWidgetItem*> days;
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        if (m_events[i].done && !m_chkShowDone->isChecked())
             continue;
-        const QDate date = events[i].event.occurrence.date;
-        if (!day || day->data(COL_COUPLE, Qt::UserRole).toDate() != date) {
-            day = new QTreeWidgetItem(m_tree, {DayText(date)});
-            day->setData(COL_COUPLE, Qt::UserRole, date);
-            day->setFirstColumnSpanned(true);
-            day->setFlags(Qt::ItemIsEnabled);
-            day->setExpanded(true);
+        const QDate date = m_events[i].event.occurrence.date;
+        if (days.isEmpty() || days.last()->data(COL_COUPLE, Qt::UserRole).toDate() != date) {
+            days.append(new QTreeWidgetItem({DayText(date)}));
+            days.last()->setData(COL_COUPLE, Qt::UserRole, date);
+            days.last()->setFlags(Qt::ItemIsEnabled);
         }
-        day->addChild(EventItem(events[i], int(i)));
+        days.last()->addChild(EventItem(m_events[i], int(i)));
     }
+    m_tree->addTopLevelItems(days);
+    for (QTreeWidgetItem* day : std::as_const(days))
+        day->setFirstColumnSpanned(true);
     m_tree->expandAll();
 }
 
