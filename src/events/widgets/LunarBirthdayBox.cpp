@@ -11,10 +11,12 @@ LunarBirthdayBox::LunarBirthdayBox(QWidget* editor, CAccessDb* db)
     : QCheckBox("农历生日", editor), m_pDb(db), m_editId(editor->findChild<QLineEdit*>("m_editRecordId")),
       m_editMonth(editor->findChild<QLineEdit*>("m_editBirthMonth")) {
     setObjectName("m_checkLunarBirthday");
-    const QLineEdit* day = editor->findChild<QLineEdit*>("m_editBirthDay");
+    // The editor's rows are full within the height the window gives them: the box stands in the
+    // free room of the last column, between "允许修改" and "插入记录".
+    const QWidget* allowEdit = editor->findChild<QWidget*>("m_checkAllowEdit");
+    const QWidget* insert = editor->findChild<QWidget*>("m_buttonInsert");
     resize(sizeHint());
-    // Under the birthday's month and day.
-    move(m_editMonth->x(), day->geometry().bottom() + 2);
+    move(allowEdit->x(), (allowEdit->geometry().bottom() + insert->y() - height()) / 2);
     setEnabled(m_editMonth->isEnabled());
     m_editMonth->installEventFilter(this);
     connect(m_editId, &QLineEdit::textChanged, this, &LunarBirthdayBox::ShowRecord);

@@ -8,7 +8,7 @@ class CAccessDb;
 class DbConnection;
 class QLineEdit;
 
-// The editor's check box "农历生日" under the birthday: ticked, the record's birthday is kept by
+// The editor's check box "农历生日": ticked, the record's birthday is kept by
 // the lunar calendar. It follows the record the editor shows (its hidden 编号) and the
 // birthday's enabled state, and stores a click at once, as the editor stores a chosen entry.
 class LunarBirthdayBox : public QCheckBox {
