@@ -26,7 +26,8 @@ BenchDatabase& Database() {
         sqlite3* plain = made.OpenPlain();
         const QString lunar = "INSERT INTO " + SideTables::kLunarBirthdays + " (" + SideTables::kLunarId +
                               ") SELECT 编号 FROM 列表 WHERE 编号 % 5 = 0";
-        const bool done = sqlite3_exec(plain, lunar.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool done =
+            sqlite3_exec(plain, lunar.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(plain);
         if (!done)
             throw std::runtime_error("cannot mark the lunar birthdays");
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
     Database();
     std::vector<char*> args = WithInterleavedRepetitions(argc, argv);
     return RunWithRatios(int(args.size()), args.data(),
-                         {{"events of 7 days listed vs plain scan", {"PanelFill/7/min_time:1.000_median", "PlainScan/min_time:1.000_median"}},
+                         {{"events of 7 days listed vs plain scan",
+                           {"PanelFill/7/min_time:1.000_median", "PlainScan/min_time:1.000_median"}},
                           {"events of 30 days listed vs plain scan",
                            {"PanelFill/30/min_time:1.000_median", "PlainScan/min_time:1.000_median"}}},
                          {{"7 days", {"PanelFill/7/min_time:1.000_median"}, 50},

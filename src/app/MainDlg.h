@@ -82,7 +82,6 @@ class CMainDlg : public QDialog {
     bool LayoutReady() const { return m_layoutReady != 0; }
     AutoBackup* AutomaticBackups() const { return m_autoBackup; }
     OtherDesksFollower* Follower() const { return m_follower; }
-    EventsTab* Events() const { return m_eventsTab; }
 
   signals:
     // The start picture is on the screen; the controls are built right after this.

@@ -35,7 +35,7 @@ int CSettingsDlg::DoModal() {
 void CSettingsDlg::OnInitDialog() {
     for (const char* caption : {"接待小姐", "套系名称", "用户管理", "系统参数", "跟进提醒"})
         m_tab->addTab(new QWidget, caption);
-    // Wide enough for the page and for all four tabs in the look's font.
+    // Wide enough for the page and for all the tabs in the look's font.
     const QSize tabSize(std::max(kPageRect.right() + 5, m_tab->tabBar()->sizeHint().width() + 4),
                         kPageRect.bottom() + 5);
     m_tab->setGeometry(QRect(QPoint(kMargin, kMargin), tabSize));

@@ -10,7 +10,7 @@ class CSystemParamPage;
 class CUserPage;
 class QTabWidget;
 
-// The settings dialog "系统参数设置": the receptionist, package, user and system parameter pages
+// The settings dialog "系统参数设置": the receptionist, package, user, system parameter and follow-up pages
 // under one tab control. It stores nothing itself; it lends its pages the main window's connection
 // and the caller's changed flag, which a page sets after a stored change so that the main window
 // reloads once the dialog has closed.

@@ -41,13 +41,16 @@ class MainDlgEventsTest : public ::testing::Test {
     QTreeWidgetItem* Event(int day, int event) const { return Tree()->topLevelItem(day)->child(event); }
     void ClickEvent(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         Tree()->scrollToItem(item);
-        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers, Tree()->visualItemRect(item).center());
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers,
+                          Tree()->visualItemRect(item).center());
     }
     void ClickRow(int row) {
         const QRect cell = window.List()->visualRect(window.List()->model()->index(row, 0));
         QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, {}, cell.center());
     }
-    template <typename T> T* Editor(const char* name) const { return window.RecordPanel()->findChild<T*>(name); }
+    template <typename T> T* Editor(const char* name) const {
+        return window.RecordPanel()->findChild<T*>(name);
+    }
 
     TestDatabase db;
     MessageRecorder messages;

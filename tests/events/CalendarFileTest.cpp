@@ -53,8 +53,8 @@ QStringList ReadBack(const QByteArray& file) {
 
 TEST(CalendarFile, HoldsShootsWeddingsAndAppointmentsWithoutContacts) {
     const QByteArray file = CalendarFile::Write(kEvents, false, kStamp);
-    EXPECT_EQ(ReadBack(file),
-              (QStringList{"2026-05-01 拍摄：李明、王芳", "2026-05-03 佳期：李明、王芳", "2026-07-29 预约：李明、王芳"}));
+    EXPECT_EQ(ReadBack(file), (QStringList{"2026-05-01 拍摄：李明、王芳", "2026-05-03 佳期：李明、王芳",
+                                           "2026-07-29 预约：李明、王芳"}));
     EXPECT_FALSE(file.contains("1234")) << file.constData();
     EXPECT_FALSE(file.contains("天河区"));
 }
@@ -75,8 +75,8 @@ TEST(CalendarFile, EachEventHasAnIdentityOfItsOwnAndTheStamp) {
          event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         uids << icalcomponent_get_uid(event);
         const icaltimetype stamp = icalcomponent_get_dtstamp(event);
-        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(stamp, icaltimezone_get_utc_timezone()),
-                                                Qt::UTC),
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(
+                      icaltime_as_timet_with_zone(stamp, icaltimezone_get_utc_timezone()), Qt::UTC),
                   kStamp);
     }
     icalcomponent_free(calendar);

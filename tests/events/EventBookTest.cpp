@@ -35,8 +35,8 @@ class EventBookTest : public ::testing::TestWithParam<Engine> {
         EXPECT_TRUE(book.Read(today, days, events)) << book.LastError().toStdString();
         QStringList lines;
         for (const ListedEvent& listed : events)
-            lines << QStringList{listed.event.occurrence.date.toString("MM-dd"), listed.event.name, listed.event.groom,
-                                 listed.event.phone, listed.done ? listed.done->user : ""}
+            lines << QStringList{listed.event.occurrence.date.toString("MM-dd"), listed.event.name,
+                                 listed.event.groom, listed.event.phone, listed.done ? listed.done->user : ""}
                          .join(' ')
                          .trimmed();
         return lines;
@@ -111,7 +111,8 @@ TEST_P(EventBookTest, FollowUpsAreTheStudiosRulesOrTheDefaults) {
     EXPECT_EQ(Listed(QDate(2026, 4, 15), 45), (QStringList{"04-15 选片 庚 电话庚", "05-16 取件 庚 电话庚"}));
     ASSERT_TRUE(EventMarks::WriteFollowUps(access, {{"回访", 30}, {"精修确认", 20}}));
     EXPECT_EQ(Rows(kFollowUps, kFollowUpName), (QStringList{"回访", "精修确认"}));
-    EXPECT_EQ(Listed(QDate(2026, 4, 15), 45), (QStringList{"04-21 精修确认 庚 电话庚", "05-01 回访 庚 电话庚"}));
+    EXPECT_EQ(Listed(QDate(2026, 4, 15), 45),
+              (QStringList{"04-21 精修确认 庚 电话庚", "05-01 回访 庚 电话庚"}));
     ASSERT_TRUE(EventMarks::WriteFollowUps(access, {}));
     EXPECT_EQ(Listed(QDate(2026, 4, 15), 1), QStringList{"04-15 选片 庚 电话庚"});
 }
@@ -125,6 +126,7 @@ TEST_P(EventBookTest, TextsInMarksAreBoundNotPasted) {
     EXPECT_EQ(db.Column("SELECT 编号 FROM 列表", "编号"), QStringList{id});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EventBookTest, ::testing::Values(Engine::File, Engine::Server), EngineTestName);
+INSTANTIATE_TEST_SUITE_P(Engines, EventBookTest, ::testing::Values(Engine::File, Engine::Server),
+                         EngineTestName);
 
 } // namespace

@@ -78,7 +78,9 @@ const WindowCase kCases[] = {
     {"ShootUnknownMonth", "2025-05-01", 60, Shoot("2025-00-10"), ""},
     {"AppointmentTomorrow", "2025-05-01", 3, {.appointment = "2025-5-2"}, "2025-05-02 预约"},
     {"AppointmentImpossibleDay", "2025-02-25", 7, {.appointment = "2025-2-30"}, ""},
-    {"EveryKindOnce", "2025-05-01", 7,
+    {"EveryKindOnce",
+     "2025-05-01",
+     7,
      {.wedding = "2023-5-2", .shoot = "2025-4-20", .birthday = "5-7", .appointment = "2025-5-1"},
      "2025-05-01 预约; 2025-05-02 2周年; 2025-05-04 选片; 2025-05-07 生日"},
 };

@@ -62,7 +62,8 @@ class EventsPanelTest : public ::testing::Test {
     void SelectEvent(int day, int event, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTreeWidgetItem* item = Tree()->topLevelItem(day)->child(event);
         Tree()->scrollToItem(item);
-        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers, Tree()->visualItemRect(item).center());
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers,
+                          Tree()->visualItemRect(item).center());
     }
     QStringList Stored(const QString& path, const QString& column) const {
         return db.Column(path, "SELECT " + column + " FROM " + kDoneEvents + " ORDER BY " + column, column);
@@ -137,8 +138,8 @@ TEST_F(EventsPanelTest, CallListPrintsTheSelectedEventsWithAColumnForNotes) {
     QStringList texts;
     for (const PdfWord& word : words)
         texts << word.text;
-    EXPECT_EQ(texts, (QStringList{"日期", "姓名", "电话", "事件", "备注", "5月1日", "李明、王芳", "1392", "选片",
-                                  "5月3日", "张伟", "1392", "佳期"}));
+    EXPECT_EQ(texts, (QStringList{"日期", "姓名", "电话", "事件", "备注", "5月1日", "李明、王芳", "1392",
+                                  "选片", "5月3日", "张伟", "1392", "佳期"}));
 }
 
 TEST_F(EventsPanelTest, LabelsAskForEachSelectedRecordOnce) {

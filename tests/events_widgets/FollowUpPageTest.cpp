@@ -42,8 +42,8 @@ class FollowUpPageTest : public ::testing::Test {
     }
     QStringList Stored(const QString& path) const {
         return db.Column(path,
-                         "SELECT " + kFollowUpName + " || ' ' || " + kFollowUpDays + " AS rule FROM " + kFollowUps +
-                             " ORDER BY " + kFollowUpDays,
+                         "SELECT " + kFollowUpName + " || ' ' || " + kFollowUpDays + " AS rule FROM " +
+                             kFollowUps + " ORDER BY " + kFollowUpDays,
                          "rule");
     }
     // Types into a cell as a user does: a double-click opens its editor with the text selected,

@@ -30,8 +30,11 @@ QString Contacts(const UpcomingEvent& event) {
 icalcomponent* EventComponent(const UpcomingEvent& event, bool withContacts, const icaltimetype& stamp) {
     icalcomponent* component = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     const QDate day = event.occurrence.date;
-    const QByteArray uid =
-        QString("%1-%2-%3@lumestra").arg(event.id).arg(int(event.occurrence.kind)).arg(day.toString("yyyyMMdd")).toUtf8();
+    const QByteArray uid = QString("%1-%2-%3@lumestra")
+                               .arg(event.id)
+                               .arg(int(event.occurrence.kind))
+                               .arg(day.toString("yyyyMMdd"))
+                               .toUtf8();
     icalcomponent_add_property(component, icalproperty_new_uid(uid.constData()));
     icalcomponent_add_property(component, icalproperty_new_dtstamp(stamp));
     icalcomponent_add_property(component, icalproperty_new_dtstart(DateOf(day)));

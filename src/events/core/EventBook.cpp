@@ -24,8 +24,10 @@ bool EventBook::Read(QDate today, int days, std::vector<ListedEvent>& events) {
     events.reserve(upcoming.Events().size());
     for (const UpcomingEvent& event : upcoming.Events()) {
         // Most events are not done: their key is not even made.
-        const auto mark = marks.isEmpty() ? marks.cend()
-                                          : marks.constFind(EventMarks::MarkKey(event.id, event.name, event.occurrence.date));
+        const auto mark =
+            marks.isEmpty()
+                ? marks.cend()
+                : marks.constFind(EventMarks::MarkKey(event.id, event.name, event.occurrence.date));
         events.push_back({event, mark == marks.cend() ? std::nullopt : std::optional<DoneMark>(*mark)});
     }
     return true;

@@ -45,7 +45,8 @@ QString Day(QDate date) {
 }
 
 bool ClearLunar(CAccessDb& db, qint64 id) {
-    return db.Execute("DELETE FROM " + kLunarBirthdays + " WHERE " + kLunarId + " = ?", {QString::number(id)}) == 1;
+    return db.Execute("DELETE FROM " + kLunarBirthdays + " WHERE " + kLunarId + " = ?",
+                      {QString::number(id)}) == 1;
 }
 
 } // namespace
@@ -74,13 +75,14 @@ bool ReadLunar(DbConnection& connection, qint64 id, bool& lunar) {
 bool WriteLunar(CAccessDb& db, qint64 id, bool lunar) {
     if (!ClearLunar(db, id))
         return false;
-    return !lunar ||
-           db.Execute("INSERT INTO " + kLunarBirthdays + " (" + kLunarId + ") VALUES (?)", {QString::number(id)}) == 1;
+    return !lunar || db.Execute("INSERT INTO " + kLunarBirthdays + " (" + kLunarId + ") VALUES (?)",
+                                {QString::number(id)}) == 1;
 }
 
 bool ReadDone(DbConnection& connection, QDate first, QHash<QString, DoneMark>& marks) {
     TextRows rows;
-    if (!connection.Select("SELECT " + QStringList{kDoneId, kDoneEvent, kDoneDay, kDoneUser, kDoneAt}.join(',') +
+    if (!connection.Select("SELECT " +
+                               QStringList{kDoneId, kDoneEvent, kDoneDay, kDoneUser, kDoneAt}.join(',') +
                                " FROM " + kDoneEvents + " WHERE " + kDoneDay + " >= ?",
                            {Day(first)}, rows))
         return false;
@@ -101,8 +103,8 @@ bool WriteDone(CAccessDb& db, const UpcomingEvent& event, const DoneMark& mark) 
 }
 
 bool ClearDone(CAccessDb& db, const UpcomingEvent& event) {
-    return db.Execute("DELETE FROM " + kDoneEvents + " WHERE " + kDoneId + " = ? AND " + kDoneEvent + " = ? AND " +
-                          kDoneDay + " = ?",
+    return db.Execute("DELETE FROM " + kDoneEvents + " WHERE " + kDoneId + " = ? AND " + kDoneEvent +
+                          " = ? AND " + kDoneDay + " = ?",
                       {QString::number(event.id), event.name, Day(event.occurrence.date)}) == 1;
 }
 
@@ -128,7 +130,8 @@ bool WriteFollowUps(CAccessDb& db, const std::vector<FollowUpRule>& rules) {
     if (db.Execute("DELETE FROM " + kFollowUps) != 1)
         return false;
     for (const FollowUpRule& rule : rules)
-        if (db.Execute("INSERT INTO " + kFollowUps + " (" + kFollowUpName + ',' + kFollowUpDays + ") VALUES (?, ?)",
+        if (db.Execute("INSERT INTO " + kFollowUps + " (" + kFollowUpName + ',' + kFollowUpDays +
+                           ") VALUES (?, ?)",
                        {rule.name, QString::number(rule.days)}) != 1)
             return false;
     return true;

@@ -85,7 +85,8 @@ QString EventWindow::Name(const Occurrence& event) const {
     }
 }
 
-void EventWindow::FindOnDate(const StoredDate::Date& date, EventKind kind, std::vector<Occurrence>& events) const {
+void EventWindow::FindOnDate(const StoredDate::Date& date, EventKind kind,
+                             std::vector<Occurrence>& events) const {
     if (const int key = DayKey(date); key >= m_firstKey && key <= m_lastKey)
         events.push_back({DateOf(date), kind});
 }

@@ -71,6 +71,6 @@ class EventWindow {
     int m_lastKey;
     std::vector<FollowUpRule> m_followUps;
     std::vector<std::pair<int, int>> m_followUpShoots; // per rule: the first and last shoot due in the window
-    QHash<int, WindowDay> m_solarDays; // month * 100 + day -> the day in the window
-    QHash<int, QDate> m_lunarDays;     // lunar month * 100 + day (of a month not a leap one) -> the day
+    QHash<int, WindowDay> m_solarDays;                 // month * 100 + day -> the day in the window
+    QHash<int, QDate> m_lunarDays; // lunar month * 100 + day (of a month not a leap one) -> the day
 };

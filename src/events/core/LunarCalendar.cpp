@@ -19,7 +19,8 @@ UDate NoonOf(QDate date) {
 LunarCalendar::LunarCalendar() {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::TimeZone> utc(icu::TimeZone::createTimeZone("UTC"));
-    m_calendar.reset(icu::Calendar::createInstance(utc.release(), icu::Locale("zh_CN@calendar=chinese"), status));
+    m_calendar.reset(
+        icu::Calendar::createInstance(utc.release(), icu::Locale("zh_CN@calendar=chinese"), status));
     if (U_FAILURE(status))
         m_calendar.reset();
 }
@@ -32,6 +33,7 @@ LunarCalendar::Day LunarCalendar::Of(QDate date) const {
     UErrorCode status = U_ZERO_ERROR;
     m_calendar->setTime(NoonOf(date), status);
     Day day{m_calendar->get(UCAL_MONTH, status) + 1, m_calendar->get(UCAL_DATE, status),
-            m_calendar->get(UCAL_IS_LEAP_MONTH, status) != 0, m_calendar->getActualMaximum(UCAL_DATE, status)};
+            m_calendar->get(UCAL_IS_LEAP_MONTH, status) != 0,
+            m_calendar->getActualMaximum(UCAL_DATE, status)};
     return U_FAILURE(status) ? Day{} : day;
 }

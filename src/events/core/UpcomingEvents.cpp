@@ -59,8 +59,9 @@ QString CoupleText(const UpcomingEvent& event) {
 
 const QStringList& UpcomingEvents::Columns() {
     static const QStringList columns = {
-        ColumnName(COL_ID),      ColumnName(COL_GROOM), ColumnName(COL_BRIDE),    ColumnName(COL_PHONE),      ColumnName(COL_ADDRESS),
-        ColumnName(COL_WEDDING), ColumnName(COL_SHOOT), ColumnName(COL_BIRTHDAY), ColumnName(COL_APPOINTMENT)};
+        ColumnName(COL_ID),    ColumnName(COL_GROOM),    ColumnName(COL_BRIDE),
+        ColumnName(COL_PHONE), ColumnName(COL_ADDRESS),  ColumnName(COL_WEDDING),
+        ColumnName(COL_SHOOT), ColumnName(COL_BIRTHDAY), ColumnName(COL_APPOINTMENT)};
     return columns;
 }
 

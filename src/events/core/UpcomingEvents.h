@@ -12,7 +12,7 @@ class DbConnection;
 // One event of the window with the record it belongs to.
 struct UpcomingEvent {
     Occurrence occurrence;
-    QString name; // "佳期", "3周年", "选片"
+    QString name;  // "佳期", "3周年", "选片"
     qint64 id = 0; // the record's 编号
     QString groom;
     QString bride;

@@ -26,7 +26,8 @@ void DrawLine(QPainter& painter, const std::array<QString, kColumns>& texts, dou
     for (int c = 0; c < kColumns; ++c) {
         const QRectF cell(left, top, width * kWidths[size_t(c)], height);
         painter.drawRect(cell);
-        painter.drawText(cell.adjusted(height / 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, texts[size_t(c)]);
+        painter.drawText(cell.adjusted(height / 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         texts[size_t(c)]);
         left += cell.width();
     }
 }

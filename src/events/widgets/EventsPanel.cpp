@@ -139,8 +139,8 @@ void CEventsPanel::FillTree() {
 
 QTreeWidgetItem* CEventsPanel::EventItem(const ListedEvent& listed, int index) const {
     const UpcomingEvent& event = listed.event;
-    auto* item = new QTreeWidgetItem({event.name, CoupleText(event),
-                                      event.phone == "-" ? QString() : event.phone, DoneText(listed.done)});
+    auto* item = new QTreeWidgetItem(
+        {event.name, CoupleText(event), event.phone == "-" ? QString() : event.phone, DoneText(listed.done)});
     item->setData(COL_EVENT, kIndexRole, index);
     if (listed.done)
         for (int c = COL_EVENT; c <= COL_DONE; ++c)

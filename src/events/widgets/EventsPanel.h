@@ -28,7 +28,8 @@ class CEventsPanel : public QWidget {
     static constexpr int kDefaultDays = 7;
 
     // The connection is the main window's, lent for the panel's life.
-    explicit CEventsPanel(CAccessDb* db, QWidget* parent = nullptr, Clock clock = &QDateTime::currentDateTime);
+    explicit CEventsPanel(CAccessDb* db, QWidget* parent = nullptr,
+                          Clock clock = &QDateTime::currentDateTime);
 
     // The user the done marks are written in the name of.
     void SetUser(const QString& user) { m_user = user; }

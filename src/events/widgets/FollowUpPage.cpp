@@ -73,7 +73,8 @@ void CFollowUpPage::AddRow(const FollowUpRule& rule) {
     const int row = m_tableRules->rowCount();
     m_tableRules->insertRow(row);
     m_tableRules->setItem(row, COL_NAME, new QTableWidgetItem(rule.name));
-    m_tableRules->setItem(row, COL_DAYS, new QTableWidgetItem(rule.days > 0 ? QString::number(rule.days) : ""));
+    m_tableRules->setItem(row, COL_DAYS,
+                          new QTableWidgetItem(rule.days > 0 ? QString::number(rule.days) : ""));
 }
 
 std::optional<std::vector<FollowUpRule>> CFollowUpPage::TypedRules() {
@@ -83,8 +84,9 @@ std::optional<std::vector<FollowUpRule>> CFollowUpPage::TypedRules() {
         bool number = false;
         const int days = m_tableRules->item(row, COL_DAYS)->text().trimmed().toInt(&number);
         if (name.isEmpty() || !number || days < 1 || days > kMaxDays) {
-            MessageService::Inform(this, QString("第%1行：名称不能为空，天数为1到%2的整数。").arg(row + 1).arg(kMaxDays),
-                                   ProgramInfo::ProgramName());
+            MessageService::Inform(
+                this, QString("第%1行：名称不能为空，天数为1到%2的整数。").arg(row + 1).arg(kMaxDays),
+                ProgramInfo::ProgramName());
             return std::nullopt;
         }
         rules.push_back({name, days});
