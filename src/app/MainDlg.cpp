@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/EndSignalWatch.h"
+#include "app/EventsTab.h"
 #include "app/HelpLauncher.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
@@ -13,6 +14,7 @@
 #include "common/core/ProgramInfo.h"
 #include "autobackup/AutoBackup.h"
 #include "db/core/CustomerFields.h"
+#include "events/widgets/EventsPanel.h"
 #include "maintenance/BackupRestore.h"
 #include "maintenance/BackupStatusLine.h"
 #include "maintenance/MirrorRefresh.h"
@@ -139,10 +141,11 @@ void CMainDlg::CreateControls() {
     m_findPanel->setObjectName("m_findPanel");
     m_findArea = InScrollArea(m_findPanel, "m_findArea", this);
     m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
+    m_eventsTab = new EventsTab(this);
     const QSize minimumClient =
         MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
-    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea})
+    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea, m_eventsTab->Panel()})
         area->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
@@ -207,6 +210,7 @@ bool CMainDlg::OnInitDialog() {
     CLoginDlg login;
     if (login.exec() != QDialog::Accepted)
         return false;
+    m_eventsTab->SetUser(login.UserName());
     m_recordPanel->EnableFields(false);
     m_db.Close();
     // The database may have gone during the login (a removed drive): as at the start, the open
@@ -239,6 +243,7 @@ bool CMainDlg::RefreshMirror() {
 void CMainDlg::SetupListAndTabs() {
     m_tab->addTab(new QWidget, "添加/修改");
     m_tab->addTab(new QWidget, "查询");
+    m_tab->addTab(new QWidget, "近期安排");
     m_recordArea->show();
     m_findArea->hide();
     m_recordArea->raise();
@@ -287,6 +292,7 @@ void CMainDlg::RunSettings(int page) {
 // editor's choices.
 void CMainDlg::ReloadAfterSettings() {
     RefreshMirror();
+    m_eventsTab->Reconnect();
     m_search->Rebuild();
     FillList();
     m_recordPanel->FillCombos();
@@ -318,12 +324,13 @@ void CMainDlg::PrintAddressLabels() {
 void CMainDlg::ApplyTabSelection() {
     m_recordArea->hide();
     m_findArea->hide();
+    m_eventsTab->Show(m_tab->currentIndex() == EventsTab::kTabIndex);
     if (m_tab->currentIndex() == 0) {
         m_recordArea->show();
         m_findPanel->EnableWithinResults(false);
     } else {
         m_recordPanel->EnableFields(false);
-        m_findArea->show();
+        m_findArea->setVisible(m_tab->currentIndex() == 1);
     }
 }
 
@@ -482,6 +489,8 @@ void CMainDlg::DestroyPanels() {
     delete m_findArea;
     m_findArea = nullptr;
     m_findPanel = nullptr;
+    delete m_eventsTab;
+    m_eventsTab = nullptr;
 }
 
 void CMainDlg::paintEvent(QPaintEvent* event) {
@@ -504,7 +513,8 @@ void CMainDlg::ApplyLayout() {
     const QPoint origin = client.topLeft();
     m_tab->setGeometry(layout.tab.translated(origin));
     m_list->setGeometry(layout.list.translated(origin));
-    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea})
+    QWidget* events = m_eventsTab ? m_eventsTab->Panel() : nullptr;
+    for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea, events})
         if (area)
             area->setGeometry(layout.panels.translated(origin));
     m_bannerLight->setGeometry(layout.banner.translated(origin));

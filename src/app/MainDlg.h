@@ -11,6 +11,7 @@ class CRecordList;
 class CRecordPanel;
 class CSearchBox;
 class CustomerSearch;
+class EventsTab;
 class HelpLauncher;
 class OtherDesksFollower;
 class QLabel;
@@ -135,5 +136,6 @@ class CMainDlg : public QDialog {
     CustomerSearch* m_search = nullptr; // the search index, kept current by every write
     CSearchBox* m_searchBox = nullptr;
     OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
+    EventsTab* m_eventsTab = nullptr;         // the tab "近期安排"
     AutoBackup* m_autoBackup;
 };

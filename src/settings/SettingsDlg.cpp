@@ -1,5 +1,6 @@
 #include "settings/SettingsDlg.h"
 
+#include "events/widgets/FollowUpPage.h"
 #include "settings/PackagePage.h"
 #include "settings/ReceptionistPage.h"
 #include "settings/SystemParamPage.h"
@@ -32,9 +33,9 @@ int CSettingsDlg::DoModal() {
 // The pages are built hidden, each opening the connection if it is closed and filling its
 // controls; the first paint shows the page of the selected tab.
 void CSettingsDlg::OnInitDialog() {
-    for (const char* caption : {"接待小姐", "套系名称", "用户管理", "系统参数"})
+    for (const char* caption : {"接待小姐", "套系名称", "用户管理", "系统参数", "跟进提醒"})
         m_tab->addTab(new QWidget, caption);
-    // Wide enough for the page and for all four tabs in the look's font.
+    // Wide enough for the page and for all the tabs in the look's font.
     const QSize tabSize(std::max(kPageRect.right() + 5, m_tab->tabBar()->sizeHint().width() + 4),
                         kPageRect.bottom() + 5);
     m_tab->setGeometry(QRect(QPoint(kMargin, kMargin), tabSize));
@@ -45,6 +46,7 @@ void CSettingsDlg::OnInitDialog() {
     m_userPage = new CUserPage(m_pChanged, m_pDb, m_tab);
     m_systemParamPage = new CSystemParamPage(m_pChanged, m_pDb, m_tab);
     m_packagePage = new CPackagePage(m_pChanged, m_pDb, m_tab);
+    m_followUpPage = new CFollowUpPage(m_pChanged, m_pDb, m_tab);
     for (int i = 0; i < PAGE_COUNT; ++i)
         Page(i)->hide();
     connect(m_tab, &QTabWidget::currentChanged, this, &CSettingsDlg::ShowCurrentPage);
@@ -60,6 +62,8 @@ QWidget* CSettingsDlg::Page(int index) const {
         return m_userPage;
     case PAGE_SYSTEM:
         return m_systemParamPage;
+    case PAGE_FOLLOWUPS:
+        return m_followUpPage;
     default:
         return nullptr;
     }

@@ -3,20 +3,21 @@
 #include <QDialog>
 
 class CAccessDb;
+class CFollowUpPage;
 class CPackagePage;
 class CReceptionistPage;
 class CSystemParamPage;
 class CUserPage;
 class QTabWidget;
 
-// The settings dialog "系统参数设置": the receptionist, package, user and system parameter pages
+// The settings dialog "系统参数设置": the receptionist, package, user, system parameter and follow-up pages
 // under one tab control. It stores nothing itself; it lends its pages the main window's connection
 // and the caller's changed flag, which a page sets after a stored change so that the main window
 // reloads once the dialog has closed.
 class CSettingsDlg : public QDialog {
     Q_OBJECT
   public:
-    enum Page { PAGE_RECEPTIONISTS = 0, PAGE_PACKAGES, PAGE_USERS, PAGE_SYSTEM, PAGE_COUNT };
+    enum Page { PAGE_RECEPTIONISTS = 0, PAGE_PACKAGES, PAGE_USERS, PAGE_SYSTEM, PAGE_FOLLOWUPS, PAGE_COUNT };
     // The page rectangle in the tab control, in pixels (tall enough for the system page with its
     // automatic backup group).
     static constexpr QRect kPageRect{2, 30, 310, 262};
@@ -52,4 +53,5 @@ class CSettingsDlg : public QDialog {
     CUserPage* m_userPage = nullptr;
     CSystemParamPage* m_systemParamPage = nullptr;
     CPackagePage* m_packagePage = nullptr;
+    CFollowUpPage* m_followUpPage = nullptr;
 };

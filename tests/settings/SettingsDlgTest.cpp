@@ -52,14 +52,14 @@ TEST_F(SettingsDlgTest, BuildsThePagesHiddenAndClearsTheFlag) {
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(connection.DbOpen(), 1);
     EXPECT_EQ(connection.MirrorPath(), db.MirrorPath());
-    ASSERT_EQ(dialog.m_tab->count(), 4);
+    ASSERT_EQ(dialog.m_tab->count(), CSettingsDlg::PAGE_COUNT);
     QStringList captions;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < CSettingsDlg::PAGE_COUNT; ++i) {
         captions.append(dialog.m_tab->tabText(i));
         EXPECT_TRUE(dialog.Page(i)->isHidden()) << i;
         EXPECT_EQ(dialog.Page(i)->parentWidget(), dialog.m_tab) << i;
     }
-    EXPECT_EQ(captions, (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数"}));
+    EXPECT_EQ(captions, (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数", "跟进提醒"}));
     // Moving the dialog before its first paint does not place the pages.
     dialog.move(40, 40);
     EXPECT_EQ(dialog.m_pagesPlaced, 0);
@@ -83,13 +83,13 @@ TEST_P(SettingsInitialPage, ShowsItsPageFromTheFirstPaint) {
     dialog.OnInitDialog();
     ShowAndPaint();
     EXPECT_EQ(dialog.m_tab->currentIndex(), GetParam().page);
-    QList<bool> expected(4, false);
+    QList<bool> expected(CSettingsDlg::PAGE_COUNT, false);
     expected[GetParam().page] = true;
     EXPECT_EQ(Visible(), expected);
     EXPECT_STREQ(dialog.Page(GetParam().page)->metaObject()->className(), GetParam().className);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < CSettingsDlg::PAGE_COUNT; ++i)
         EXPECT_EQ(dialog.Page(i)->geometry(), CSettingsDlg::kPageRect) << i;
-    // All four tabs show at once, without scroll buttons.
+    // All the tabs show at once, without scroll buttons.
     EXPECT_GE(dialog.m_tab->tabBar()->width(), dialog.m_tab->tabBar()->sizeHint().width());
 }
 
@@ -97,16 +97,17 @@ INSTANTIATE_TEST_SUITE_P(Pages, SettingsInitialPage,
                          ::testing::Values(InitialPageCase{"Receptionists", 0, "CReceptionistPage"},
                                            InitialPageCase{"Packages", 1, "CPackagePage"},
                                            InitialPageCase{"Users", 2, "CUserPage"},
-                                           InitialPageCase{"System", 3, "CSystemParamPage"}),
+                                           InitialPageCase{"System", 3, "CSystemParamPage"},
+                                           InitialPageCase{"FollowUps", 4, "CFollowUpPage"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDlgTest, ATabShowsItsPageInTheSamePlace) {
     dialog.OnInitDialog();
     ShowAndPaint();
     dialog.m_tab->setCurrentIndex(CSettingsDlg::PAGE_SYSTEM);
-    EXPECT_EQ(Visible(), (QList<bool>{false, false, false, true}));
+    EXPECT_EQ(Visible(), (QList<bool>{false, false, false, true, false}));
     dialog.m_tab->setCurrentIndex(CSettingsDlg::PAGE_PACKAGES);
-    EXPECT_EQ(Visible(), (QList<bool>{false, true, false, false}));
+    EXPECT_EQ(Visible(), (QList<bool>{false, true, false, false, false}));
     EXPECT_EQ(dialog.Page(CSettingsDlg::PAGE_PACKAGES)->geometry(), CSettingsDlg::kPageRect);
 }
 

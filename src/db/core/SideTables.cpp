@@ -3,7 +3,18 @@
 namespace SideTables {
 
 const QList<TableColumns::Table>& All() {
-    static const QList<TableColumns::Table> tables = {};
+    using TableColumns::Kind;
+    static const QList<TableColumns::Table> tables = {
+        {kLunarBirthdays, {{kLunarId, Kind::Integer, "0"}}, {kLunarId}},
+        {kDoneEvents,
+         {{kDoneId, Kind::Integer, "0"},
+          {kDoneEvent, Kind::Text, "''"},
+          {kDoneDay, Kind::Text, "''"},
+          {kDoneUser, Kind::Text, "''"},
+          {kDoneAt, Kind::Text, "''"}},
+         {kDoneDay}},
+        {kFollowUps, {{kFollowUpName, Kind::Text, "''"}, {kFollowUpDays, Kind::Integer, "0"}}},
+    };
     return tables;
 }
 

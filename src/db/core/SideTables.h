@@ -10,4 +10,18 @@ namespace SideTables {
 
 const QList<TableColumns::Table>& All();
 
+// The events tab: the records whose birthday is kept by the lunar calendar (a row each), the
+// events marked done (record, event, day, who and when) and the follow-ups after the shoot.
+inline const QString kLunarBirthdays = QStringLiteral("农历生日");
+inline const QString kLunarId = QStringLiteral("编号");
+inline const QString kDoneEvents = QStringLiteral("安排完成");
+inline const QString kDoneId = QStringLiteral("编号");
+inline const QString kDoneEvent = QStringLiteral("安排");
+inline const QString kDoneDay = QStringLiteral("日期");
+inline const QString kDoneUser = QStringLiteral("完成人");
+inline const QString kDoneAt = QStringLiteral("完成时间");
+inline const QString kFollowUps = QStringLiteral("跟进规则");
+inline const QString kFollowUpName = QStringLiteral("名称");
+inline const QString kFollowUpDays = QStringLiteral("天数");
+
 } // namespace SideTables
