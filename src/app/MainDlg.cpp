@@ -6,6 +6,7 @@
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/OtherDesksFollower.h"
+#include "app/RoleLimits.h"
 #include "app/StartDlg.h"
 #include "common/widgets/DbMessages.h"
 #include "common/widgets/DialogUnits.h"
@@ -332,7 +333,23 @@ void CMainDlg::RefreshPanelsFromSelection() {
     m_findPanel->EnableWithinResults(false);
 }
 
+void CMainDlg::ApplyRole(Role role) {
+    m_role = role;
+    RoleLimits::HideRefused(role, m_menuBar);
+    for (const CustomerFields::Field& field : CustomerFields::kFields) {
+        if (Roles::Shows(role, field))
+            continue;
+        m_list->setColumnHidden(field.column, true);
+        m_recordPanel->HideField(field.column);
+        m_findPanel->LeaveOutField(CustomerFields::Caption(field.column));
+        m_search->LeaveOut(field.column);
+    }
+}
+
 void CMainDlg::OnCommand(int id) {
+    // Keys and menus lead here alike.
+    if (!RoleLimits::Allows(m_role, id))
+        return;
     switch (id) {
     case ID_CLOSE:
         reject();
@@ -411,6 +428,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
     menu.addSeparator();
     AddSortItems(menu.addMenu("排序(&F)"), ID_CONTEXT_SORT_FIRST);
     AddCommand(&menu, "打印家庭地址(&P)", ID_CONTEXT_PRINT);
+    RoleLimits::HideRefused(m_role, &menu);
     activateWindow();
     const QAction* chosen = menu.exec(globalPos);
     const int id = chosen ? chosen->data().toInt() : 0;

@@ -1,0 +1,121 @@
+#include "app/MainDlg.h"
+#include "records/RecordList.h"
+#include "records/RecordPanel.h"
+#include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "support/Typing.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// What a user of each role finds in the main window.
+struct RoleView {
+    Role role;
+    QStringList menus;     // the visible items of the menu bar, each menu's name then its items
+    bool amountsShown;     // the amount fields in the list, the editor, the queries
+};
+
+// The visible menus and items, without the sort menu's items but with the amounts' one.
+QStringList VisibleMenus(QMenuBar* bar) {
+    QStringList items;
+    for (QAction* menu : bar->actions()) {
+        if (!menu->isVisible())
+            continue;
+        items.append(menu->text());
+        for (QAction* item : menu->menu()->actions())
+            if (item->isVisible() && !item->isSeparator() &&
+                (menu->text() != "排序(&O)" || item->text() == "套系金额"))
+                items.append(item->text());
+    }
+    return items;
+}
+
+std::string TestName(Role role) {
+    const char* const names[] = {"Owner", "Manager", "Receptionist"};
+    return names[int(role)];
+}
+
+class RoleWindowTest : public ::testing::TestWithParam<RoleView> {
+  protected:
+    void SetUp() override {
+        db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额", "前后期消费总额"}, {"张伟", "8800", "12000"});
+        ASSERT_TRUE(ShowAfterLogin(window));
+        window.ApplyRole(GetParam().role);
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CMainDlg window;
+};
+
+TEST_P(RoleWindowTest, MenusAndFields) {
+    const RoleView& view = GetParam();
+    EXPECT_EQ(VisibleMenus(window.MenuBar()), view.menus);
+    for (const auto column : {CustomerTable::COL_PACKAGE_PRICE, CustomerTable::COL_TOTAL_SPENDING})
+        EXPECT_EQ(window.List()->isColumnHidden(column), !view.amountsShown) << column;
+    window.List()->SelectOnly(0);
+    window.RefreshPanelsFromSelection();
+    for (const char* name : {"m_editPackagePrice", "m_labelPackagePrice", "m_editTotalSpending"})
+        EXPECT_EQ(window.RecordPanel()->findChild<QWidget*>(name)->isVisible(), view.amountsShown) << name;
+    auto* fields = window.FindPanel()->findChild<QComboBox*>("m_comboField");
+    EXPECT_EQ(fields->findText("套系金额") >= 0, view.amountsShown);
+    EXPECT_EQ(fields->findText("前后期消费总额") >= 0, view.amountsShown);
+}
+
+// The Delete key leads to the same command as the menu: refused, nothing is asked or deleted.
+TEST_P(RoleWindowTest, DeletingRecordsAsTheRoleAllows) {
+    const bool allowed = GetParam().role != Role::Receptionist;
+    window.List()->SelectOnly(0);
+    messages.replies = {MessageReply::Ok};
+    window.OnCommand(CMainDlg::ID_DELETE);
+    EXPECT_EQ(messages.messages.size(), allowed ? 1 : 0);
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表", "新郎姓名").size(), allowed ? 0 : 1);
+}
+
+// The search shows a hidden field empty; a save of such a row leaves the stored amount alone, where
+// a user who sees the field stores what it shows.
+TEST_P(RoleWindowTest, ASaveNeverWritesAHiddenAmount) {
+    window.List()->SetItemText(0, CustomerTable::COL_PACKAGE_PRICE, "");
+    window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+    window.List()->SelectOnly(0);
+    window.RefreshPanelsFromSelection();
+    auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
+    groom->setFocus();
+    groom->end(false);
+    Type(groom, "伟");
+    window.RecordPanel()->SaveRecord();
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表", "新郎姓名"), QStringList{"张伟伟"});
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表", "套系金额"),
+              QStringList{GetParam().amountsShown ? "0" : "8800"});
+    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表", "套系金额"),
+              QStringList{GetParam().amountsShown ? "0" : "8800"});
+}
+
+const QStringList kOwnerMenus = {"文件(&F)", "备份数据库(&B)", "从备份还原(&R)", "关闭(&C)", "打印(&U)",
+                                 "打印家庭地址(&P)", "编辑(&E)", "删除选定记录(&D)", "插入记录(&I)",
+                                 "排序(&O)", "套系金额", "设置(&S)", "接待小姐管理(&J)", "套系名称(&T)",
+                                 "用户管理(&U)", "系统参数设置(&X)", "帮助(&H)", "帮助主题(&H)",
+                                 "关于本软件(&A)"};
+const QStringList kManagerMenus = {"文件(&F)", "备份数据库(&B)", "关闭(&C)", "打印(&U)", "打印家庭地址(&P)",
+                                   "编辑(&E)", "删除选定记录(&D)", "插入记录(&I)", "排序(&O)", "套系金额",
+                                   "设置(&S)", "接待小姐管理(&J)", "套系名称(&T)", "帮助(&H)", "帮助主题(&H)",
+                                   "关于本软件(&A)"};
+const QStringList kReceptionistMenus = {"文件(&F)", "关闭(&C)", "打印(&U)", "打印家庭地址(&P)", "编辑(&E)",
+                                        "插入记录(&I)", "排序(&O)", "帮助(&H)", "帮助主题(&H)",
+                                        "关于本软件(&A)"};
+
+INSTANTIATE_TEST_SUITE_P(Roles, RoleWindowTest,
+                         ::testing::Values(RoleView{Role::Owner, kOwnerMenus, true},
+                                           RoleView{Role::Manager, kManagerMenus, true},
+                                           RoleView{Role::Receptionist, kReceptionistMenus, false}),
+                         [](const auto& info) { return TestName(info.param.role); });
+
+} // namespace
