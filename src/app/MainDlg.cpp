@@ -25,6 +25,7 @@
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
 #include "records/UnsavedChange.h"
+#include "roles/UserRoles.h"
 #include "search/CustomerSearch.h"
 #include "search/SearchBox.h"
 #include "settings/SettingsDlg.h"
@@ -214,11 +215,16 @@ bool CMainDlg::OnInitDialog() {
     // says so once and the program ends.
     if (!OpenMainDatabase())
         return false;
+    // A role that cannot be read grants the least.
+    UserRoles roles(m_db);
+    ApplyRole(Roles::Stricter(roles.RoleOf(login.UserName()).value_or(Role::Receptionist), roles.LoginRole()));
     UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();
     m_follower->Start();
-    m_autoBackup->Start();
+    // A desk's own file is on the desk anyway; a server's data leave it only for who may export.
+    if (!m_db.ServerMode() || Roles::Allows(m_role, Right::Export))
+        m_autoBackup->Start();
     setWindowState(windowState() | Qt::WindowMaximized);
     // One full repaint once the maximised window has settled; it also lays out the controls for
     // the size the window was maximised to before its first paint.

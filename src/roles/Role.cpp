@@ -1,5 +1,7 @@
 #include "roles/Role.h"
 
+#include <algorithm>
+
 namespace Roles {
 
 QString Name(Role role) {
@@ -35,6 +37,10 @@ bool Allows(Role role, Right right) {
         return false;
     }
     return false;
+}
+
+Role Stricter(Role a, Role b) {
+    return std::max(a, b);
 }
 
 bool Shows(Role role, const CustomerFields::Field& field) {

@@ -9,6 +9,7 @@
 
 // What a user of the program may do. A user whose role was never set is an owner, so databases
 // made before roles existed keep working as they did.
+// In the order of what they may do, most first.
 enum class Role { Owner, Manager, Receptionist };
 
 // The things a role may be refused.
@@ -31,6 +32,8 @@ std::optional<Role> FromName(const QString& name);
 QStringList Names();
 
 bool Allows(Role role, Right right);
+// The role that may do less of the two.
+Role Stricter(Role a, Role b);
 
 // Whether a role sees the field at all: in the list, the editor, the queries, the search and the
 // sort menus.

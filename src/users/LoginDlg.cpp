@@ -162,6 +162,7 @@ void CLoginDlg::accept() {
     }
     switch (CheckLogin(user, password)) {
     case LoginCheck::Passed:
+        m_userName = user;
         QDialog::done(Accepted);
         return;
     case LoginCheck::DatabaseFailed:

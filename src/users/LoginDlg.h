@@ -25,6 +25,8 @@ class CLoginDlg : public QDialog {
 
     // The login attempt (the default button "登陆" and Enter).
     void accept() override;
+    // The user who logged in; empty before a login succeeded.
+    QString UserName() const { return m_userName; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,5 +47,6 @@ class CLoginDlg : public QDialog {
 
     DateTimeSettings m_dateTimeSettings;
     QString m_lastDateText;
+    QString m_userName;
     bool m_focusSet = false;
 };

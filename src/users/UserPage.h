@@ -5,9 +5,10 @@
 class CAccessDb;
 class NameListBox;
 class QPushButton;
+class UserRoleBox;
 
-// The settings page of the users who may log in (table admin): their names, and adding a user,
-// deleting one and changing a user's password. Passwords are stored only as hashes and never
+// The settings page of the users who may log in (table admin): their names and roles, and adding
+// a user, deleting one and changing a user's password. At least one owner always remains. Passwords are stored only as hashes and never
 // shown. Changes are stored at once and need no reload of the main window, so the page never
 // sets the settings dialog's changed flag.
 class CUserPage : public QWidget {
@@ -36,4 +37,5 @@ class CUserPage : public QWidget {
     QPushButton* m_buttonAdd;
     QPushButton* m_buttonDelete;
     QPushButton* m_buttonChangePassword;
+    UserRoleBox* m_boxRole;
 };

@@ -2,9 +2,11 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "support/MainWindowAfterLogin.h"
+#include "support/ModalHelper.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
+#include "users/LoginDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -97,6 +101,32 @@ TEST_P(RoleWindowTest, ASaveNeverWritesAHiddenAmount) {
               QStringList{GetParam().amountsShown ? "0" : "8800"});
     EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表", "套系金额"),
               QStringList{GetParam().amountsShown ? "0" : "8800"});
+}
+
+// The role stored for the user who logs in rules the window; the login's own server rights do not
+// limit a desk on a file.
+TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
+    TestDatabase db;
+    db.Exec(db.DbPath(), "INSERT INTO 用户角色 (用户名, 角色) VALUES ('admin', '经理')");
+    MessageRecorder messages;
+    CMainDlg window;
+    window.SetStartPictureTime(50);
+    std::optional<Role> role;
+    WhenModal<CLoginDlg>([](CLoginDlg* login) {
+        QTest::keyClicks(login->findChild<QLineEdit*>("m_editUser"), "admin");
+        QTest::keyClicks(login->findChild<QLineEdit*>("m_editPassword"), "secret");
+        login->findChild<QPushButton*>("m_buttonLogin")->click();
+    });
+    QTimer::singleShot(0, [&] {
+        WhenModal<CMainDlg>([&](CMainDlg*) {
+            role = window.CurrentRole();
+            messages.replies = {MessageReply::Ok};
+            window.OnCommand(CMainDlg::ID_CLOSE);
+        });
+    });
+    window.DoModal();
+    EXPECT_EQ(role, Role::Manager);
+    EXPECT_FALSE(VisibleMenus(window.MenuBar()).contains("用户管理(&U)"));
 }
 
 const QStringList kOwnerMenus = {"文件(&F)", "备份数据库(&B)", "从备份还原(&R)", "关闭(&C)", "打印(&U)",

@@ -3,7 +3,17 @@
 namespace SideTables {
 
 const QList<TableColumns::Table>& All() {
-    static const QList<TableColumns::Table> tables = {};
+    using TableColumns::Kind;
+    static const QList<TableColumns::Table> tables = {
+        {kRolesTable, {{kRolesUserColumn, Kind::Text, "''"}, {kRolesRoleColumn, Kind::Text, "''"}}, {kRolesUserColumn}},
+        {kSignInTable,
+         {{kSignInIdColumn, Kind::Key, {}},
+          {kSignInUserColumn, Kind::Text, "''"},
+          {kSignInDeskColumn, Kind::Text, "''"},
+          {kSignInTimeColumn, Kind::Text, "''"},
+          {kSignInActionColumn, Kind::Text, "''"},
+          {kSignInSuccessColumn, Kind::Integer, "0"}}},
+    };
     return tables;
 }
 
