@@ -25,6 +25,7 @@
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
 #include "records/UnsavedChange.h"
+#include "roles/SignInLog.h"
 #include "roles/UserRoles.h"
 #include "search/CustomerSearch.h"
 #include "search/SearchBox.h"
@@ -182,6 +183,8 @@ int CMainDlg::DoModal() {
                 m_recordPanel->SaveRecord();
         });
     const int result = OnInitDialog() ? exec() : int(QDialog::Rejected);
+    if (!m_userName.isEmpty() && EnsureConnection(m_db))
+        SignInLog(m_db).Record(m_userName, SignInLog::kLogout, true);
     disconnect(commitData);
     return result;
 }
@@ -207,8 +210,14 @@ bool CMainDlg::OnInitDialog() {
     start.exec();
     onShown(); // in case the picture ended before it painted
     CLoginDlg login;
+    connect(&login, &CLoginDlg::Attempted, this,
+            [this](const QString& user, bool passed) {
+                if (EnsureConnection(m_db))
+                    SignInLog(m_db).Record(user, SignInLog::kLogin, passed);
+            });
     if (login.exec() != QDialog::Accepted)
         return false;
+    m_userName = login.UserName();
     m_recordPanel->EnableFields(false);
     m_db.Close();
     // The database may have gone during the login (a removed drive): as at the start, the open

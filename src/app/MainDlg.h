@@ -141,4 +141,6 @@ class CMainDlg : public QDialog {
     OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
     AutoBackup* m_autoBackup;
     Role m_role = Role::Owner;
+    QString m_userName; // who logged in; empty before
+
 };

@@ -28,6 +28,10 @@ class CLoginDlg : public QDialog {
     // The user who logged in; empty before a login succeeded.
     QString UserName() const { return m_userName; }
 
+  signals:
+    // A login with a known outcome (the database answered): the user's name and whether it passed.
+    void Attempted(const QString& user, bool passed);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "db/AccessDb.h"
 #include "users/NameListBox.h"
 #include "users/NamePasswordDlg.h"
+#include "users/SignInLogDlg.h"
 #include "users/UserRoleBox.h"
 #include "roles/UserRoles.h"
 #include "passwords/PasswordHash.h"
@@ -27,7 +28,10 @@ CUserPage::CUserPage(int* pChanged, CAccessDb* pDb, QWidget* parent)
     m_buttonDelete = NewPageButton("删除用户", "m_buttonDelete", this);
     m_buttonChangePassword = NewPageButton("更改密码", "m_buttonChangePassword", this);
     m_boxRole = new UserRoleBox(pDb, this);
-    ArrangeListPage(this, "用户列表", m_listUsers, {m_buttonAdd, m_buttonDelete, m_buttonChangePassword, m_boxRole});
+    m_buttonSignInLog = NewPageButton("登录记录", "m_buttonSignInLog", this);
+    ArrangeListPage(this, "用户列表", m_listUsers,
+                    {m_buttonAdd, m_buttonDelete, m_buttonChangePassword, m_boxRole, m_buttonSignInLog});
+    connect(m_buttonSignInLog, &QPushButton::clicked, this, &CUserPage::OnSignInLog);
     connect(m_listUsers, &QListWidget::itemSelectionChanged, this, [this] {
         m_boxRole->ShowUser(m_listUsers->SelectedRow() < 0 ? QString() : m_listUsers->SelectedName());
     });
@@ -135,4 +139,8 @@ int CUserPage::ReplacePassword(const QString& name, const QString& oldPassword, 
             return m_pDb->UpdateRecord({kPasswordColumn}, {HashPassword(newPassword)}) == 1 ? 1 : -1;
     }
     return 0;
+}
+
+void CUserPage::OnSignInLog() {
+    SignInLogDlg(*m_pDb, this).exec();
 }

@@ -20,6 +20,7 @@ class CUserPage : public QWidget {
     void OnOK(); // add a user
     void OnDeleteUser();
     void OnChangePassword();
+    void OnSignInLog();
 
   private:
     void OnInitDialog();
@@ -38,4 +39,5 @@ class CUserPage : public QWidget {
     QPushButton* m_buttonDelete;
     QPushButton* m_buttonChangePassword;
     UserRoleBox* m_boxRole;
+    QPushButton* m_buttonSignInLog;
 };

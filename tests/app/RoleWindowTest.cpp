@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 
 namespace {
@@ -127,6 +128,38 @@ TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
     window.DoModal();
     EXPECT_EQ(role, Role::Manager);
     EXPECT_FALSE(VisibleMenus(window.MenuBar()).contains("用户管理(&U)"));
+}
+
+// Each attempt that the database answered and the end of the session are logged, in the file and
+// its mirror alike.
+TEST(SignInLogOfTheWindow, LogsEachLoginAttemptAndTheLogout) {
+    TestDatabase db;
+    MessageRecorder messages;
+    CMainDlg window;
+    window.SetStartPictureTime(50);
+    WhenModal<CLoginDlg>([](CLoginDlg* login) {
+        auto* password = login->findChild<QLineEdit*>("m_editPassword");
+        QTest::keyClicks(login->findChild<QLineEdit*>("m_editUser"), "admin");
+        QTest::keyClicks(password, "wrong");
+        login->findChild<QPushButton*>("m_buttonLogin")->click();
+        password->clear();
+        QTest::keyClicks(password, "secret");
+        login->findChild<QPushButton*>("m_buttonLogin")->click();
+    });
+    QTimer::singleShot(0, [&] {
+        WhenModal<CMainDlg>([&](CMainDlg*) {
+            messages.replies = {MessageReply::Ok};
+            window.OnCommand(CMainDlg::ID_CLOSE);
+        });
+    });
+    window.DoModal();
+    const QString log = "SELECT * FROM 登录记录 ORDER BY 编号";
+    for (const QString& path : {db.DbPath(), db.MirrorPath()}) {
+        EXPECT_EQ(db.Column(path, log, "用户名"), (QStringList{"admin", "admin", "admin"}));
+        EXPECT_EQ(db.Column(path, log, "动作"), (QStringList{"登录", "登录", "退出"}));
+        EXPECT_EQ(db.Column(path, log, "成功"), (QStringList{"0", "1", "1"}));
+        EXPECT_EQ(db.Column(path, log, "计算机").value(0), QSysInfo::machineHostName());
+    }
 }
 
 const QStringList kOwnerMenus = {"文件(&F)", "备份数据库(&B)", "从备份还原(&R)", "关闭(&C)", "打印(&U)",

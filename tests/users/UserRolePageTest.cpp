@@ -2,10 +2,13 @@
 #include "common/core/ProgramInfo.h"
 #include "db/core/SideTables.h"
 #include "support/ListPageTest.h"
+#include "support/ModalHelper.h"
+#include "users/SignInLogDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTableWidget>
 
 namespace {
 
@@ -98,6 +101,32 @@ TEST_F(UserRolePageTest, DeletingAUserRemovesItsRole) {
     Click("m_buttonDelete");
     EXPECT_EQ(Listed(), QStringList{"admin"});
     EXPECT_EQ(StoredRoles(), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// The owner's look at the log: the newest thousand entries, newest first, with their outcome.
+TEST_F(UserRolePageTest, TheSignInLogShowsTheNewestThousandNewestFirst) {
+    for (int i = 1; i <= 1002; ++i)
+        db.Exec(db.DbPath(), "INSERT INTO 登录记录 (用户名, 计算机, 时间, 动作, 成功) VALUES (?, 'desk', ?, ?, ?)",
+                {"用户" + QString::number(i), QString::number(i), i % 2 ? "登录" : "退出", i == 1002 ? "0" : "1"});
+    QTableWidget* table = nullptr;
+    WhenModal<SignInLogDlg>([&](SignInLogDlg* dialog) {
+        auto* shown = dialog->findChild<QTableWidget*>("m_tableLog");
+        if (shown->rowCount() == 1000) {
+            table = shown;
+            const QStringList first = {shown->item(0, 0)->text(), shown->item(0, 1)->text(), shown->item(0, 2)->text(),
+                                       shown->item(0, 3)->text(), shown->item(0, 4)->text()};
+            EXPECT_EQ(first, (QStringList{"1002", "用户1002", "desk", "退出", "失败"}));
+            EXPECT_EQ(shown->item(999, 1)->text(), "用户3");
+            EXPECT_EQ(shown->item(999, 4)->text(), "成功");
+        }
+        dialog->reject();
+    });
+    Click("m_buttonSignInLog");
+    EXPECT_NE(table, nullptr);
 }
 
 } // namespace
