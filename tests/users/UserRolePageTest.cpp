@@ -109,9 +109,10 @@ namespace {
 
 // The owner's look at the log: the newest thousand entries, newest first, with their outcome.
 TEST_F(UserRolePageTest, TheSignInLogShowsTheNewestThousandNewestFirst) {
-    for (int i = 1; i <= 1002; ++i)
-        db.Exec(db.DbPath(), "INSERT INTO 登录记录 (用户名, 计算机, 时间, 动作, 成功) VALUES (?, 'desk', ?, ?, ?)",
-                {"用户" + QString::number(i), QString::number(i), i % 2 ? "登录" : "退出", i == 1002 ? "0" : "1"});
+    db.Exec(db.DbPath(), R"(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1002)
+INSERT INTO 登录记录 (用户名, 计算机, 时间, 动作, 成功)
+SELECT '用户' || i, 'desk', i, CASE i % 2 WHEN 1 THEN '登录' ELSE '退出' END, i <> 1002 FROM n)");
     QTableWidget* table = nullptr;
     WhenModal<SignInLogDlg>([&](SignInLogDlg* dialog) {
         auto* shown = dialog->findChild<QTableWidget*>("m_tableLog");
