@@ -182,8 +182,9 @@ int CMainDlg::DoModal() {
             if (m_recordPanel)
                 m_recordPanel->SaveRecord();
         });
-    const int result = OnInitDialog() ? exec() : int(QDialog::Rejected);
-    if (!m_userName.isEmpty() && EnsureConnection(m_db))
+    const bool loggedIn = OnInitDialog();
+    const int result = loggedIn ? exec() : int(QDialog::Rejected);
+    if (loggedIn && EnsureConnection(m_db))
         SignInLog(m_db).Record(m_userName, SignInLog::kLogout, true);
     disconnect(commitData);
     return result;
@@ -292,6 +293,11 @@ void CMainDlg::RunSettings(int page) {
     int changed = 0;
     CSettingsDlg settings(&changed, &m_db, this);
     settings.SetInitialPage(page);
+    const int commands[] = {ID_SETTINGS_RECEPTIONISTS, ID_SETTINGS_PACKAGES, ID_SETTINGS_USERS, ID_SETTINGS_SYSTEM};
+    static_assert(std::size(commands) == CSettingsDlg::PAGE_COUNT);
+    for (int other = 0; other < CSettingsDlg::PAGE_COUNT; ++other)
+        if (!RoleLimits::Allows(m_role, commands[other]))
+            settings.HidePage(other);
     m_db.CloseRecordset();
     m_db.Close();
     settings.DoModal();

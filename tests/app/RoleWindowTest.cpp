@@ -1,6 +1,7 @@
 #include "app/MainDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
+#include "settings/SettingsDlg.h"
 #include "support/MainWindowAfterLogin.h"
 #include "support/ModalHelper.h"
 #include "support/MessageRecorder.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -73,6 +75,22 @@ TEST_P(RoleWindowTest, MenusAndFields) {
     auto* fields = window.FindPanel()->findChild<QComboBox*>("m_comboField");
     EXPECT_EQ(fields->findText("套系金额") >= 0, view.amountsShown);
     EXPECT_EQ(fields->findText("前后期消费总额") >= 0, view.amountsShown);
+}
+
+// The settings dialog offers a manager the pages of the name lists alone.
+TEST_P(RoleWindowTest, TheSettingsDialogHasATabForEachPageTheRoleMayUse) {
+    if (GetParam().role == Role::Receptionist)
+        GTEST_SKIP() << "a receptionist opens no settings";
+    QStringList tabs;
+    WhenModal<CSettingsDlg>([&](CSettingsDlg* settings) {
+        for (int i = 0; i < settings->m_tab->count(); ++i)
+            if (settings->m_tab->isTabVisible(i))
+                tabs.append(settings->m_tab->tabText(i));
+        settings->reject();
+    });
+    window.OnCommand(CMainDlg::ID_SETTINGS_PACKAGES);
+    EXPECT_EQ(tabs, GetParam().role == Role::Owner ? (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数"})
+                                                   : (QStringList{"接待小姐", "套系名称"}));
 }
 
 // The Delete key leads to the same command as the menu: refused, nothing is asked or deleted.
