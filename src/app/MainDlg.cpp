@@ -211,11 +211,10 @@ bool CMainDlg::OnInitDialog() {
     start.exec();
     onShown(); // in case the picture ended before it painted
     CLoginDlg login;
-    connect(&login, &CLoginDlg::Attempted, this,
-            [this](const QString& user, bool passed) {
-                if (EnsureConnection(m_db))
-                    SignInLog(m_db).Record(user, SignInLog::kLogin, passed);
-            });
+    connect(&login, &CLoginDlg::Attempted, this, [this](const QString& user, bool passed) {
+        if (EnsureConnection(m_db))
+            SignInLog(m_db).Record(user, SignInLog::kLogin, passed);
+    });
     if (login.exec() != QDialog::Accepted)
         return false;
     m_userName = login.UserName();
@@ -227,7 +226,8 @@ bool CMainDlg::OnInitDialog() {
         return false;
     // A role that cannot be read grants the least.
     UserRoles roles(m_db);
-    ApplyRole(Roles::Stricter(roles.RoleOf(login.UserName()).value_or(Role::Receptionist), roles.LoginRole()));
+    ApplyRole(
+        Roles::Stricter(roles.RoleOf(login.UserName()).value_or(Role::Receptionist), roles.LoginRole()));
     UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();
@@ -293,7 +293,8 @@ void CMainDlg::RunSettings(int page) {
     int changed = 0;
     CSettingsDlg settings(&changed, &m_db, this);
     settings.SetInitialPage(page);
-    const int commands[] = {ID_SETTINGS_RECEPTIONISTS, ID_SETTINGS_PACKAGES, ID_SETTINGS_USERS, ID_SETTINGS_SYSTEM};
+    const int commands[] = {ID_SETTINGS_RECEPTIONISTS, ID_SETTINGS_PACKAGES, ID_SETTINGS_USERS,
+                            ID_SETTINGS_SYSTEM};
     static_assert(std::size(commands) == CSettingsDlg::PAGE_COUNT);
     for (int other = 0; other < CSettingsDlg::PAGE_COUNT; ++other)
         if (!RoleLimits::Allows(m_role, commands[other]))

@@ -142,5 +142,4 @@ class CMainDlg : public QDialog {
     AutoBackup* m_autoBackup;
     Role m_role = Role::Owner;
     QString m_userName; // who logged in; empty before
-
 };

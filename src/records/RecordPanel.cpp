@@ -659,7 +659,8 @@ bool CRecordPanel::KeepGoneRecord(const QString& id, const QStringList& values) 
         m_pList->DeleteItem(row);
     emit RecordStored(id);
     const auto [names, shown] = ShownColumns(values);
-    return !MessageService::Confirm(this, kGoneQuestion, ProgramInfo::ProgramName()) || AddRecord(names, shown);
+    return !MessageService::Confirm(this, kGoneQuestion, ProgramInfo::ProgramName()) ||
+           AddRecord(names, shown);
 }
 
 std::pair<QStringList, QStringList> CRecordPanel::ShownColumns(const QStringList& values) const {

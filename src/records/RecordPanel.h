@@ -163,7 +163,7 @@ class CRecordPanel : public QWidget {
     DialogUnits m_units;
 
     std::array<FieldControls, CustomerTable::COLUMN_COUNT> m_fields;
-    QSet<QString> m_hiddenColumns; // the stored columns of hidden fields
+    QSet<QString> m_hiddenColumns;       // the stored columns of hidden fields
     QLineEdit* m_editRecordId = nullptr; // the 编号 of the record on show
     QCheckBox* m_checkAllowEdit = nullptr;
     QPushButton* m_buttonInsert = nullptr;

@@ -19,8 +19,8 @@ enum class Right {
     SystemParameters, // the system parameter page
     NameLists,        // the receptionist and package pages
     DeleteRecords,
-    Export,           // backups: a backup carries every amount
-    SeeAmounts,       // the amount fields (the fields of kind Money)
+    Export,     // backups: a backup carries every amount
+    SeeAmounts, // the amount fields (the fields of kind Money)
 };
 
 namespace Roles {

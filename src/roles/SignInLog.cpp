@@ -16,8 +16,9 @@ bool SignInLog::Record(const QString& user, const QString& action, bool success,
 }
 
 std::optional<QList<SignInLog::Entry>> SignInLog::Newest(int count) {
-    if (m_db.OpenRecordset(
-            QString("SELECT TOP %1 * FROM %2 ORDER BY %3 DESC").arg(count).arg(kSignInTable, kSignInIdColumn)) != 1)
+    if (m_db.OpenRecordset(QString("SELECT TOP %1 * FROM %2 ORDER BY %3 DESC")
+                               .arg(count)
+                               .arg(kSignInTable, kSignInIdColumn)) != 1)
         return std::nullopt;
     QList<Entry> entries;
     for (int row = m_db.GetRecordCount(); row > 0; --row, m_db.MoveNext()) {

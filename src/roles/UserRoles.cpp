@@ -14,8 +14,8 @@ const QString kAdminNameColumn = "用户名";
 } // namespace
 
 std::optional<Role> UserRoles::RoleOf(const QString& user) {
-    if (m_db.OpenRecordset(QString("SELECT * FROM %1 WHERE %2 = ?").arg(kRolesTable, kRolesUserColumn), {user}) !=
-        1)
+    if (m_db.OpenRecordset(QString("SELECT * FROM %1 WHERE %2 = ?").arg(kRolesTable, kRolesUserColumn),
+                           {user}) != 1)
         return std::nullopt;
     QString name;
     if (m_db.GetRecordCount() == 0)
@@ -53,13 +53,14 @@ std::optional<QMap<QString, Role>> UserRoles::Users() {
 bool UserRoles::SetRole(const QString& user, Role role) {
     if (!Forget(user))
         return false;
-    return role == Role::Owner ||
-           m_db.Execute(QString("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(kRolesTable, kRolesUserColumn, kRolesRoleColumn),
-                        {user, Roles::Name(role)}) == 1;
+    return role == Role::Owner || m_db.Execute(QString("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                                   .arg(kRolesTable, kRolesUserColumn, kRolesRoleColumn),
+                                               {user, Roles::Name(role)}) == 1;
 }
 
 bool UserRoles::Forget(const QString& user) {
-    return m_db.Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(kRolesTable, kRolesUserColumn), {user}) == 1;
+    return m_db.Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(kRolesTable, kRolesUserColumn), {user}) ==
+           1;
 }
 
 std::optional<bool> UserRoles::OtherOwnerRemains(const QString& user) {

@@ -38,18 +38,20 @@ void CustomerSearch::Rebuild() {
     m_building = std::make_shared<Build>();
     m_build = std::make_unique<QFutureWatcher<void>>();
     connect(m_build.get(), &QFutureWatcher<void>::finished, this, &CustomerSearch::FinishBuild);
-    m_build->setFuture(BackgroundJobs::Run([build = m_building, source = CurrentDataSource(), leftOut = m_leftOut] {
-        if (build->cancel)
-            return;
-        RecordReader reader;
-        const bool read =
-            reader.Open(source) &&
-            reader.ReadAll([&](const RecordReader::Record& record) { build->index->Add(Without(record, leftOut)); },
-                           &build->cancel);
-        if (!read)
-            build->error = reader.LastError();
-        build->index->Squeeze();
-    }));
+    m_build->setFuture(
+        BackgroundJobs::Run([build = m_building, source = CurrentDataSource(), leftOut = m_leftOut] {
+            if (build->cancel)
+                return;
+            RecordReader reader;
+            const bool read = reader.Open(source) && reader.ReadAll(
+                                                         [&](const RecordReader::Record& record) {
+                                                             build->index->Add(Without(record, leftOut));
+                                                         },
+                                                         &build->cancel);
+            if (!read)
+                build->error = reader.LastError();
+            build->index->Squeeze();
+        }));
 }
 
 // Runs on the user-interface thread once the build job has ended.

@@ -29,7 +29,8 @@ SignInLogDlg::SignInLogDlg(CAccessDb& db, QWidget* parent) : QDialog(parent) {
     m_tableLog->setRowCount(int(shown.size()));
     for (int row = 0; row < shown.size(); ++row) {
         const SignInLog::Entry& entry = shown[row];
-        const QStringList texts = {entry.time, entry.user, entry.desk, entry.action, entry.success ? "成功" : "失败"};
+        const QStringList texts = {entry.time, entry.user, entry.desk, entry.action,
+                                   entry.success ? "成功" : "失败"};
         for (int column = 0; column < texts.size(); ++column)
             m_tableLog->setItem(row, column, new QTableWidgetItem(texts[column]));
     }

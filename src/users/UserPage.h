@@ -8,9 +8,9 @@ class QPushButton;
 class UserRoleBox;
 
 // The settings page of the users who may log in (table admin): their names and roles, and adding
-// a user, deleting one and changing a user's password. At least one owner always remains. Passwords are stored only as hashes and never
-// shown. Changes are stored at once and need no reload of the main window, so the page never
-// sets the settings dialog's changed flag.
+// a user, deleting one and changing a user's password. At least one owner always remains. Passwords are
+// stored only as hashes and never shown. Changes are stored at once and need no reload of the main window, so
+// the page never sets the settings dialog's changed flag.
 class CUserPage : public QWidget {
     Q_OBJECT
   public:

@@ -3,8 +3,8 @@
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"
 #include "support/MainWindowAfterLogin.h"
-#include "support/ModalHelper.h"
 #include "support/MessageRecorder.h"
+#include "support/ModalHelper.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 #include "users/LoginDlg.h"
@@ -17,8 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QSysInfo>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -26,8 +26,8 @@ namespace {
 // What a user of each role finds in the main window.
 struct RoleView {
     Role role;
-    QStringList menus;     // the visible items of the menu bar, each menu's name then its items
-    bool amountsShown;     // the amount fields in the list, the editor, the queries
+    QStringList menus; // the visible items of the menu bar, each menu's name then its items
+    bool amountsShown; // the amount fields in the list, the editor, the queries
 };
 
 // The visible menus and items, without the sort menu's items but with the amounts' one.
@@ -89,8 +89,9 @@ TEST_P(RoleWindowTest, TheSettingsDialogHasATabForEachPageTheRoleMayUse) {
         settings->reject();
     });
     window.OnCommand(CMainDlg::ID_SETTINGS_PACKAGES);
-    EXPECT_EQ(tabs, GetParam().role == Role::Owner ? (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数"})
-                                                   : (QStringList{"接待小姐", "套系名称"}));
+    EXPECT_EQ(tabs, GetParam().role == Role::Owner
+                        ? (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数"})
+                        : (QStringList{"接待小姐", "套系名称"}));
 }
 
 // The Delete key leads to the same command as the menu: refused, nothing is asked or deleted.
@@ -180,18 +181,19 @@ TEST(SignInLogOfTheWindow, LogsEachLoginAttemptAndTheLogout) {
     }
 }
 
-const QStringList kOwnerMenus = {"文件(&F)", "备份数据库(&B)", "从备份还原(&R)", "关闭(&C)", "打印(&U)",
-                                 "打印家庭地址(&P)", "编辑(&E)", "删除选定记录(&D)", "插入记录(&I)",
-                                 "排序(&O)", "套系金额", "设置(&S)", "接待小姐管理(&J)", "套系名称(&T)",
-                                 "用户管理(&U)", "系统参数设置(&X)", "帮助(&H)", "帮助主题(&H)",
-                                 "关于本软件(&A)"};
-const QStringList kManagerMenus = {"文件(&F)", "备份数据库(&B)", "关闭(&C)", "打印(&U)", "打印家庭地址(&P)",
-                                   "编辑(&E)", "删除选定记录(&D)", "插入记录(&I)", "排序(&O)", "套系金额",
-                                   "设置(&S)", "接待小姐管理(&J)", "套系名称(&T)", "帮助(&H)", "帮助主题(&H)",
-                                   "关于本软件(&A)"};
-const QStringList kReceptionistMenus = {"文件(&F)", "关闭(&C)", "打印(&U)", "打印家庭地址(&P)", "编辑(&E)",
-                                        "插入记录(&I)", "排序(&O)", "帮助(&H)", "帮助主题(&H)",
-                                        "关于本软件(&A)"};
+const QStringList kOwnerMenus = {"文件(&F)",         "备份数据库(&B)",   "从备份还原(&R)", "关闭(&C)",
+                                 "打印(&U)",         "打印家庭地址(&P)", "编辑(&E)",       "删除选定记录(&D)",
+                                 "插入记录(&I)",     "排序(&O)",         "套系金额",       "设置(&S)",
+                                 "接待小姐管理(&J)", "套系名称(&T)",     "用户管理(&U)",   "系统参数设置(&X)",
+                                 "帮助(&H)",         "帮助主题(&H)",     "关于本软件(&A)"};
+const QStringList kManagerMenus = {
+    "文件(&F)",         "备份数据库(&B)", "关闭(&C)",         "打印(&U)",
+    "打印家庭地址(&P)", "编辑(&E)",       "删除选定记录(&D)", "插入记录(&I)",
+    "排序(&O)",         "套系金额",       "设置(&S)",         "接待小姐管理(&J)",
+    "套系名称(&T)",     "帮助(&H)",       "帮助主题(&H)",     "关于本软件(&A)"};
+const QStringList kReceptionistMenus = {"文件(&F)",     "关闭(&C)",      "打印(&U)", "打印家庭地址(&P)",
+                                        "编辑(&E)",     "插入记录(&I)",  "排序(&O)", "帮助(&H)",
+                                        "帮助主题(&H)", "关于本软件(&A)"};
 
 INSTANTIATE_TEST_SUITE_P(Roles, RoleWindowTest,
                          ::testing::Values(RoleView{Role::Owner, kOwnerMenus, true},

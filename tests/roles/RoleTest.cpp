@@ -15,8 +15,8 @@ class RoleRights : public ::testing::TestWithParam<Rights> {};
 TEST_P(RoleRights, GrantsExactlyItsRights) {
     for (const Right right : {Right::ManageUsers, Right::Restore, Right::SystemParameters, Right::NameLists,
                               Right::DeleteRecords, Right::Export, Right::SeeAmounts}) {
-        const bool expected =
-            std::find(GetParam().allowed.begin(), GetParam().allowed.end(), right) != GetParam().allowed.end();
+        const bool expected = std::find(GetParam().allowed.begin(), GetParam().allowed.end(), right) !=
+                              GetParam().allowed.end();
         EXPECT_EQ(Roles::Allows(GetParam().role, right), expected) << int(right);
     }
 }
@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Rights{Role::Owner,
                              {Right::ManageUsers, Right::Restore, Right::SystemParameters, Right::NameLists,
                               Right::DeleteRecords, Right::Export, Right::SeeAmounts}},
-                      Rights{Role::Manager, {Right::NameLists, Right::DeleteRecords, Right::Export, Right::SeeAmounts}},
+                      Rights{Role::Manager,
+                             {Right::NameLists, Right::DeleteRecords, Right::Export, Right::SeeAmounts}},
                       Rights{Role::Receptionist, {}}));
 
 TEST(RoleNames, ReadBackAsTheirRoleAndNothingElseIsOne) {

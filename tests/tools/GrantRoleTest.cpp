@@ -36,7 +36,8 @@ INSERT INTO 列表 (新郎姓名, 套系金额, 前后期消费总额) VALUES ('
 INSERT INTO 列表 (新郎姓名) VALUES ('李明'))"))
             << m_client->Error().toStdString();
         m_login = "desk_" + QString::number(QRandomGenerator::global()->generate());
-        ASSERT_TRUE(m_client->Exec(QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(m_login, kLoginPassword)))
+        ASSERT_TRUE(
+            m_client->Exec(QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(m_login, kLoginPassword)))
             << m_client->Error().toStdString();
     }
     void TearDown() override {
@@ -44,7 +45,9 @@ INSERT INTO 列表 (新郎姓名) VALUES ('李明'))"))
             m_client->Exec("DROP ROLE " + m_login);
     }
 
-    ToolResult Tool(const QStringList& arguments) { return RunTool(arguments, {}, std::nullopt, m_db->ConnectionText()); }
+    ToolResult Tool(const QStringList& arguments) {
+        return RunTool(arguments, {}, std::nullopt, m_db->ConnectionText());
+    }
     ToolResult GrantAs(const QString& role) { return Tool({"grant", m_login, "--as", role}); }
     // The database's connection text for the login instead of the superuser.
     QString LoginText() const {
@@ -77,14 +80,14 @@ TEST_F(GrantRoleTest, PsqlAsAReceptionistsLoginIsRefusedTheAmounts) {
         process.setProcessEnvironment(environment);
         process.start("psql", {"-X", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-d", LoginText(), "-c", sql});
         EXPECT_TRUE(process.waitForFinished(30000));
-        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() +
-                                                               process.readAllStandardError())};
+        return std::pair{process.exitCode(),
+                         QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
     };
     const auto names = psql("SELECT 新郎姓名 FROM 列表 ORDER BY 编号");
     ASSERT_EQ(names.first, 0) << names.second.toStdString();
     EXPECT_EQ(names.second.trimmed(), "张伟\n李明");
-    for (const QString refused : {"SELECT 套系金额 FROM 列表", "SELECT 前后期消费总额 FROM 列表", "SELECT * FROM 列表",
-                                   "SELECT sum(套系金额::int) FROM 列表"}) {
+    for (const QString refused : {"SELECT 套系金额 FROM 列表", "SELECT 前后期消费总额 FROM 列表",
+                                  "SELECT * FROM 列表", "SELECT sum(套系金额::int) FROM 列表"}) {
         const auto answer = psql(refused);
         EXPECT_NE(answer.first, 0) << refused.toStdString();
         EXPECT_TRUE(answer.second.contains("permission denied")) << answer.second.toStdString();
@@ -125,19 +128,22 @@ TEST_P(GrantRoleRights, TheServerAllowsTheRoleExactlyItsActions) {
     EXPECT_EQ(allowed, GetParam().allowed);
 }
 
-const QStringList kEverything = {"read amounts",     "read records",    "insert record", "update record",
-                                 "update amount",    "insert amount",   "delete record", "add receptionist",
-                                 "change settings",  "add user",        "set role",      "read roles",
+const QStringList kEverything = {"read amounts",    "read records",  "insert record", "update record",
+                                 "update amount",   "insert amount", "delete record", "add receptionist",
+                                 "change settings", "add user",      "set role",      "read roles",
                                  "log sign-in"};
 
 INSTANTIATE_TEST_SUITE_P(
     Roles, GrantRoleRights,
-    ::testing::Values(RoleRights{"店主", kEverything},
-                      RoleRights{"经理",
-                                 {"read amounts", "read records", "insert record", "update record", "update amount",
-                                  "insert amount", "delete record", "add receptionist", "read roles", "log sign-in"}},
-                      RoleRights{"前台", {"read records", "insert record", "update record", "read roles", "log sign-in"}}),
-    [](const auto& info) { return std::string(std::array{"Owner", "Manager", "Receptionist"}[info.index]); });
+    ::testing::Values(
+        RoleRights{"店主", kEverything},
+        RoleRights{"经理",
+                   {"read amounts", "read records", "insert record", "update record", "update amount",
+                    "insert amount", "delete record", "add receptionist", "read roles", "log sign-in"}},
+        RoleRights{"前台", {"read records", "insert record", "update record", "read roles", "log sign-in"}}),
+    [](const auto& info) {
+        return std::string(std::array{"Owner", "Manager", "Receptionist"}[info.index]);
+    });
 
 // A login holds one role at a time: granting another takes the first away.
 TEST_F(GrantRoleTest, AnotherGrantReplacesTheRole) {
@@ -166,7 +172,8 @@ TEST_F(GrantRoleTest, ADeskOnAReceptionistsLoginNeverNamesTheAmounts) {
     ASSERT_EQ(desk.UpdateRecord({"新郎姓名", "套系金额", "前后期消费总额"}, {"张伟伟", "0", "0"}), 1)
         << desk.LastError().reason.toStdString();
     ASSERT_EQ(desk.OpenRecordset("SELECT TOP 1 * FROM 列表"), 1);
-    ASSERT_EQ(desk.AddNewRecord({"新郎姓名", "套系金额"}, {"新人", "100"}), 1) << desk.LastError().reason.toStdString();
+    ASSERT_EQ(desk.AddNewRecord({"新郎姓名", "套系金额"}, {"新人", "100"}), 1)
+        << desk.LastError().reason.toStdString();
     EXPECT_EQ(m_client->Query("SELECT 新郎姓名, 套系金额, 前后期消费总额 FROM 列表 ORDER BY 编号"),
               (QList<QStringList>{{"张伟伟", "8800", "12000"}, {"李明", "0", "0"}, {"新人", "0", "0"}}));
     const DataTransfer::Outcome copy = desk.WriteDataFile(m_files.filePath("copy.gmd"), "kestra207");

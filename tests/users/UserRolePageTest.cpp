@@ -1,9 +1,9 @@
-#include "users/UserPage.h"
 #include "common/core/ProgramInfo.h"
 #include "db/core/SideTables.h"
 #include "support/ListPageTest.h"
 #include "support/ModalHelper.h"
 #include "users/SignInLogDlg.h"
+#include "users/UserPage.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +118,9 @@ SELECT '用户' || i, 'desk', i, CASE i % 2 WHEN 1 THEN '登录' ELSE '退出' E
         auto* shown = dialog->findChild<QTableWidget*>("m_tableLog");
         if (shown->rowCount() == 1000) {
             table = shown;
-            const QStringList first = {shown->item(0, 0)->text(), shown->item(0, 1)->text(), shown->item(0, 2)->text(),
-                                       shown->item(0, 3)->text(), shown->item(0, 4)->text()};
+            const QStringList first = {shown->item(0, 0)->text(), shown->item(0, 1)->text(),
+                                       shown->item(0, 2)->text(), shown->item(0, 3)->text(),
+                                       shown->item(0, 4)->text()};
             EXPECT_EQ(first, (QStringList{"1002", "用户1002", "desk", "退出", "失败"}));
             EXPECT_EQ(shown->item(999, 1)->text(), "用户3");
             EXPECT_EQ(shown->item(999, 4)->text(), "成功");

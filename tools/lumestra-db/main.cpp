@@ -97,7 +97,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption count("count", "Number of records to add (seed).", "N", "100");
     const QCommandLineOption seed("seed", "Seed of the sample records (seed).", "S", "1");
     const QCommandLineOption file("file", "Encrypted database file to read (import) or write (export).", "F");
-    const QCommandLineOption as("as", "Role of the login (grant): 店主, 经理 or 前台.", "ROLE", Roles::Name(Role::Owner));
+    const QCommandLineOption as("as", "Role of the login (grant): 店主, 经理 or 前台.", "ROLE",
+                                Roles::Name(Role::Owner));
     parser.addOptions({dir, user, passwordFile, count, seed, file, as});
     if (!parser.parse(app.arguments()))
         return WrongUse(err, parser.errorText());

@@ -5,7 +5,9 @@ namespace SideTables {
 const QList<TableColumns::Table>& All() {
     using TableColumns::Kind;
     static const QList<TableColumns::Table> tables = {
-        {kRolesTable, {{kRolesUserColumn, Kind::Text, "''"}, {kRolesRoleColumn, Kind::Text, "''"}}, {kRolesUserColumn}},
+        {kRolesTable,
+         {{kRolesUserColumn, Kind::Text, "''"}, {kRolesRoleColumn, Kind::Text, "''"}},
+         {kRolesUserColumn}},
         {kSignInTable,
          {{kSignInIdColumn, Kind::Key, {}},
           {kSignInUserColumn, Kind::Text, "''"},

@@ -171,8 +171,8 @@ WHERE c.oid = to_regclass(quote_ident($1)))",
                             {table, kVersionColumn}));
     if (!result || PQntuples(result.get()) != 1)
         return nullptr;
-    TableKeys keys{QString::fromUtf8(PQgetvalue(result.get(), 0, 0)), *PQgetvalue(result.get(), 0, 1) == 't',
-                   {}, {}};
+    TableKeys keys{
+        QString::fromUtf8(PQgetvalue(result.get(), 0, 0)), *PQgetvalue(result.get(), 0, 1) == 't', {}, {}};
     const Result columns(Run(R"(
 SELECT attname, has_column_privilege(attrelid, attnum, 'SELECT') FROM pg_attribute
 WHERE attrelid = to_regclass(quote_ident($1)) AND attnum > 0 AND NOT attisdropped ORDER BY attnum)",
@@ -203,7 +203,8 @@ Sql::Statement PgConnection::Readable(const Sql::Statement& statement, const Tab
         if (selected.value.kind == Kind::Star) {
             for (const QString& name : keys.columns)
                 readable.columns.push_back(column(name));
-        } else if (selected.value.kind == Kind::Column && keys.unreadable.contains(selected.value.names.back().text)) {
+        } else if (selected.value.kind == Kind::Column &&
+                   keys.unreadable.contains(selected.value.names.back().text)) {
             Sql::SelectColumn read = column(selected.value.names.back().text);
             if (!selected.alias.IsEmpty())
                 read.alias = selected.alias;

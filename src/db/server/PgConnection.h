@@ -60,8 +60,8 @@ class PgConnection : public DbConnection {
     struct TableKeys {
         QString key;
         bool versioned = false;
-        QStringList columns;       // in the table's order
-        QStringList unreadable;    // the columns the login may not SELECT
+        QStringList columns;    // in the table's order
+        QStringList unreadable; // the columns the login may not SELECT
     };
     const TableKeys* Keys(const QString& table);
     // The statement with each column the login may not read taken as NULL under its own name.

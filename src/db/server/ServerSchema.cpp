@@ -161,10 +161,11 @@ QString StaffRolesScript() {
     const QString settings =
         QStringList{"admin", SystemSettingsTable::kTable, SideTables::kRolesTable}.join(", ");
     const QString signIns = SideTables::kSignInTable;
-    return StaffRoleScript(kManagersRole, {customers, ReceptionistTable().table, PackageTable().table, signIns},
+    return StaffRoleScript(kManagersRole,
+                           {customers, ReceptionistTable().table, PackageTable().table, signIns},
                            "GRANT SELECT, INSERT, UPDATE, DELETE ON " + customers + ", " + lists +
-                               " TO %1;\nGRANT SELECT ON " + settings + " TO %1;\nGRANT INSERT ON " + signIns +
-                               " TO %1;\n") +
+                               " TO %1;\nGRANT SELECT ON " + settings + " TO %1;\nGRANT INSERT ON " +
+                               signIns + " TO %1;\n") +
            StaffRoleScript(kReceptionistsRole, {customers, signIns},
                            QString("GRANT SELECT (%1), INSERT (%1), UPDATE (%1) ON %2 TO %3;\n")
                                    .arg(ReceptionistColumns(), customers, "%1") +
