@@ -7,6 +7,7 @@
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/OtherDesksFollower.h"
+#include "app/RoleLimits.h"
 #include "app/StartDlg.h"
 #include "common/widgets/DbMessages.h"
 #include "common/widgets/DialogUnits.h"
@@ -26,6 +27,8 @@
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
 #include "records/UnsavedChange.h"
+#include "roles/SignInLog.h"
+#include "roles/UserRoles.h"
 #include "search/CustomerSearch.h"
 #include "search/SearchBox.h"
 #include "settings/SettingsDlg.h"
@@ -182,7 +185,10 @@ int CMainDlg::DoModal() {
             if (m_recordPanel)
                 m_recordPanel->SaveRecord();
         });
-    const int result = OnInitDialog() ? exec() : int(QDialog::Rejected);
+    const bool loggedIn = OnInitDialog();
+    const int result = loggedIn ? exec() : int(QDialog::Rejected);
+    if (loggedIn && EnsureConnection(m_db))
+        SignInLog(m_db).Record(m_userName, SignInLog::kLogout, true);
     disconnect(commitData);
     return result;
 }
@@ -208,20 +214,31 @@ bool CMainDlg::OnInitDialog() {
     start.exec();
     onShown(); // in case the picture ended before it painted
     CLoginDlg login;
+    connect(&login, &CLoginDlg::Attempted, this, [this](const QString& user, bool passed) {
+        if (EnsureConnection(m_db))
+            SignInLog(m_db).Record(user, SignInLog::kLogin, passed);
+    });
     if (login.exec() != QDialog::Accepted)
         return false;
     m_eventsTab->SetUser(login.UserName());
+    m_userName = login.UserName();
     m_recordPanel->EnableFields(false);
     m_db.Close();
     // The database may have gone during the login (a removed drive): as at the start, the open
     // says so once and the program ends.
     if (!OpenMainDatabase())
         return false;
+    // A role that cannot be read grants the least.
+    UserRoles roles(m_db);
+    ApplyRole(
+        Roles::Stricter(roles.RoleOf(login.UserName()).value_or(Role::Receptionist), roles.LoginRole()));
     UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();
     m_follower->Start();
-    m_autoBackup->Start();
+    // A desk's own file is on the desk anyway; a server's data leave it only for who may export.
+    if (!m_db.ServerMode() || Roles::Allows(m_role, Right::Export))
+        m_autoBackup->Start();
     setWindowState(windowState() | Qt::WindowMaximized);
     // One full repaint once the maximised window has settled; it also lays out the controls for
     // the size the window was maximised to before its first paint.
@@ -281,6 +298,12 @@ void CMainDlg::RunSettings(int page) {
     int changed = 0;
     CSettingsDlg settings(&changed, &m_db, this);
     settings.SetInitialPage(page);
+    const int commands[] = {ID_SETTINGS_RECEPTIONISTS, ID_SETTINGS_PACKAGES, ID_SETTINGS_USERS,
+                            ID_SETTINGS_SYSTEM};
+    static_assert(std::size(commands) == CSettingsDlg::PAGE_COUNT);
+    for (int other = 0; other < CSettingsDlg::PAGE_COUNT; ++other)
+        if (!RoleLimits::Allows(m_role, commands[other]))
+            settings.HidePage(other);
     m_db.CloseRecordset();
     m_db.Close();
     settings.DoModal();
@@ -339,7 +362,23 @@ void CMainDlg::RefreshPanelsFromSelection() {
     m_findPanel->EnableWithinResults(false);
 }
 
+void CMainDlg::ApplyRole(Role role) {
+    m_role = role;
+    RoleLimits::HideRefused(role, m_menuBar);
+    for (const CustomerFields::Field& field : CustomerFields::kFields) {
+        if (Roles::Shows(role, field))
+            continue;
+        m_list->setColumnHidden(field.column, true);
+        m_recordPanel->HideField(field.column);
+        m_findPanel->LeaveOutField(CustomerFields::Caption(field.column));
+        m_search->LeaveOut(field.column);
+    }
+}
+
 void CMainDlg::OnCommand(int id) {
+    // Keys and menus lead here alike.
+    if (!RoleLimits::Allows(m_role, id))
+        return;
     switch (id) {
     case ID_CLOSE:
         reject();
@@ -418,6 +457,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
     menu.addSeparator();
     AddSortItems(menu.addMenu("排序(&F)"), ID_CONTEXT_SORT_FIRST);
     AddCommand(&menu, "打印家庭地址(&P)", ID_CONTEXT_PRINT);
+    RoleLimits::HideRefused(m_role, &menu);
     activateWindow();
     const QAction* chosen = menu.exec(globalPos);
     const int id = chosen ? chosen->data().toInt() : 0;

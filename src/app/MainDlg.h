@@ -2,6 +2,7 @@
 
 #include "db/AccessDb.h"
 #include "query/FindPanel.h"
+#include "roles/Role.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -64,6 +65,9 @@ class CMainDlg : public QDialog {
     void SortByColumn(int column);
     void RefreshPanelsFromSelection();
     void OnCommand(int id);
+    // Offers only what a user of `role` may do and see; every user starts as an owner.
+    void ApplyRole(Role role);
+    Role CurrentRole() const { return m_role; }
     // The program is being ended by a signal: the change being typed is written, or kept for the
     // next start when it cannot be, then the program ends without a question or a waiting box.
     void EndSession();
@@ -138,4 +142,6 @@ class CMainDlg : public QDialog {
     OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
     EventsTab* m_eventsTab = nullptr;         // the tab "近期安排"
     AutoBackup* m_autoBackup;
+    Role m_role = Role::Owner;
+    QString m_userName; // who logged in; empty before
 };

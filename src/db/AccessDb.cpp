@@ -90,6 +90,14 @@ int CAccessDb::OtherDesks() const {
     return m_dbOpen ? m_connection->OtherDesks() : 0;
 }
 
+QStringList CAccessDb::UnreadableColumns(const QString& table) const {
+    return m_dbOpen ? m_connection->UnreadableColumns(table) : QStringList();
+}
+
+bool CAccessDb::MayInsert(const QString& table) const {
+    return !m_dbOpen || m_connection->MayInsert(table);
+}
+
 DataTransfer::Outcome CAccessDb::WriteDataFile(const QString& path, const QString& password) {
     if (!m_dbOpen)
         return {false, "The connection is closed.", 0};

@@ -66,6 +66,10 @@ class CAccessDb {
     bool ServerMode() const { return m_source.IsServer(); }
     // How many other desks work on the same data now: 0 on a file, -1 when the server cannot tell.
     int OtherDesks() const;
+    // The columns of `table` this login may not read, and whether it may add rows to `table`: what
+    // a server enforces for a login of a lesser role; a file allows everything.
+    QStringList UnreadableColumns(const QString& table) const;
+    bool MayInsert(const QString& table) const;
     // All the data written into a new encrypted file (absent or empty) with that password.
     DataTransfer::Outcome WriteDataFile(const QString& path, const QString& password);
     // All the data replaced by that of an encrypted file, in one transaction.

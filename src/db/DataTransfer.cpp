@@ -181,6 +181,9 @@ std::optional<qint64> CountRows(DbConnection& connection, const TableColumns::Ta
 // Copies one table into the target's transaction; the reason when it failed.
 QString CopyTable(DbConnection& source, DbConnection& target, const TableColumns::Table& table,
                   qint64* copied) {
+    // A copy without some columns would pass for a whole one.
+    if (const QStringList unreadable = source.UnreadableColumns(table.name); !unreadable.isEmpty())
+        return "This login may not read " + unreadable.join(", ") + " of " + table.name;
     const std::optional<QString> key = KeyColumn(table);
     TableWriter writer(target, table, key.has_value());
     const QString select = QString("SELECT %1 FROM %2").arg(ColumnList(table), QuoteName(table.name)) +

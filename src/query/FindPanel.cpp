@@ -55,6 +55,10 @@ CFindPanel::CFindPanel(CRecordList* list, CAccessDb* db, QWidget* parent, Clock 
     OnInitDialog();
 }
 
+void CFindPanel::LeaveOutField(const QString& caption) {
+    m_comboField->removeItem(m_comboField->findText(caption));
+}
+
 // The labels and frames first, then the controls in their tab order.
 void CFindPanel::CreateControls() {
     auto* keywordLabel = RightAligned("关键字：", this);

@@ -33,6 +33,8 @@ class CFindPanel : public QWidget {
     // Allows or refuses searching within the results; refusing also unticks it, enables the
     // date pickers and forgets the conditions.
     void EnableWithinResults(bool enable);
+    // Leaves a field out of the fields a query may look in.
+    void LeaveOutField(const QString& caption);
 
     // The conditions of the last query, which a search within its results builds on.
     const QList<QueryCondition>& Conditions() const { return m_conditions; }

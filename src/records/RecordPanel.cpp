@@ -180,6 +180,18 @@ void CRecordPanel::CreateControls() {
 
 // The label before the field's controls, then the controls. A screen reader names each control
 // by the field's caption (a date's part by its place in the date).
+void CRecordPanel::HideField(CustomerTable::ListColumn column) {
+    m_hiddenColumns.insert(ColumnName(column));
+    const FieldControls& controls = m_fields[column];
+    QList<QWidget*> widgets(controls.edits.begin(), controls.edits.end());
+    widgets << controls.combo << controls.text;
+    if (const char* label = kPlaces[column].label)
+        widgets << findChild<QWidget*>(label);
+    for (QWidget* widget : widgets)
+        if (widget)
+            widget->hide();
+}
+
 void CRecordPanel::AddField(const CustomerFields::Field& field) {
     const FieldPlace& place = kPlaces[field.column];
     using CustomerFields::Editor;
@@ -562,7 +574,8 @@ bool CRecordPanel::Store(const QString& id, QStringList values) {
             if (resolution == Resolution::Taken)
                 break;
         }
-        if (m_pDb->UpdateRecord(CustomerTable::StoredColumnNames(), values)) {
+        const auto [names, shown] = ShownColumns(values);
+        if (m_pDb->UpdateRecord(names, shown)) {
             m_version = m_pDb->GetRecordVersion();
             m_base = {values, values};
             break;
@@ -645,8 +658,21 @@ bool CRecordPanel::KeepGoneRecord(const QString& id, const QStringList& values) 
     if (const int row = m_pList->FindRow(id); row >= 0)
         m_pList->DeleteItem(row);
     emit RecordStored(id);
+    const auto [names, shown] = ShownColumns(values);
     return !MessageService::Confirm(this, kGoneQuestion, ProgramInfo::ProgramName()) ||
-           AddRecord(CustomerTable::StoredColumnNames(), values);
+           AddRecord(names, shown);
+}
+
+std::pair<QStringList, QStringList> CRecordPanel::ShownColumns(const QStringList& values) const {
+    std::pair<QStringList, QStringList> shown;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString& name = CustomerTable::StoredColumnNames()[i];
+        if (!m_hiddenColumns.contains(name)) {
+            shown.first.append(name);
+            shown.second.append(values[i]);
+        }
+    }
+    return shown;
 }
 
 void CRecordPanel::ShowStoredRow() {

@@ -6,6 +6,7 @@
 #include "records/UnsavedChange.h"
 
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -43,6 +44,8 @@ class CRecordPanel : public QWidget {
     void EnableFields(bool enable);
     // Loads the receptionist and package choices from the database.
     void FillCombos();
+    // Takes a field off the editor for a user who may not see it; its value is kept as read.
+    void HideField(CustomerTable::ListColumn column);
     // 1 when the connection is open or could be opened.
     int EnsureConnection();
     // Adds a new record to 列表, puts it at the top of the list, selects it and opens it for typing.
@@ -139,6 +142,9 @@ class CRecordPanel : public QWidget {
     bool KeepGoneRecord(const QString& id, const QStringList& values);
     // Adds a record with these columns, puts it at the top of the list and opens it for typing.
     bool AddRecord(const QStringList& names, const QStringList& values);
+    // Of the stored columns and their values, those of fields on show: a hidden field's value was
+    // never shown, so it is never written over the stored one.
+    std::pair<QStringList, QStringList> ShownColumns(const QStringList& values) const;
     // The list row and the fields show the current row of the result set.
     void ShowStoredRow();
     StoredForms::RecordTexts ControlTexts() const;
@@ -157,6 +163,7 @@ class CRecordPanel : public QWidget {
     DialogUnits m_units;
 
     std::array<FieldControls, CustomerTable::COLUMN_COUNT> m_fields;
+    QSet<QString> m_hiddenColumns;       // the stored columns of hidden fields
     QLineEdit* m_editRecordId = nullptr; // the 编号 of the record on show
     QCheckBox* m_checkAllowEdit = nullptr;
     QPushButton* m_buttonInsert = nullptr;

@@ -14,6 +14,15 @@ QString RecordId(const RecordReader::Record& record) {
     return QString::fromUtf8(id.data(), qsizetype(id.size()));
 }
 
+// The record with the left-out fields empty.
+RecordReader::Record Without(RecordReader::Record record,
+                             const std::array<bool, CustomerTable::COLUMN_COUNT>& leftOut) {
+    for (size_t c = 0; c < record.size(); ++c)
+        if (leftOut[c])
+            record[c] = {};
+    return record;
+}
+
 } // namespace
 
 CustomerSearch::CustomerSearch(QObject* parent)
@@ -29,18 +38,20 @@ void CustomerSearch::Rebuild() {
     m_building = std::make_shared<Build>();
     m_build = std::make_unique<QFutureWatcher<void>>();
     connect(m_build.get(), &QFutureWatcher<void>::finished, this, &CustomerSearch::FinishBuild);
-    m_build->setFuture(BackgroundJobs::Run([build = m_building, source = CurrentDataSource()] {
-        if (build->cancel)
-            return;
-        RecordReader reader;
-        const bool read =
-            reader.Open(source) &&
-            reader.ReadAll([&build](const RecordReader::Record& record) { build->index->Add(record); },
-                           &build->cancel);
-        if (!read)
-            build->error = reader.LastError();
-        build->index->Squeeze();
-    }));
+    m_build->setFuture(
+        BackgroundJobs::Run([build = m_building, source = CurrentDataSource(), leftOut = m_leftOut] {
+            if (build->cancel)
+                return;
+            RecordReader reader;
+            const bool read = reader.Open(source) && reader.ReadAll(
+                                                         [&](const RecordReader::Record& record) {
+                                                             build->index->Add(Without(record, leftOut));
+                                                         },
+                                                         &build->cancel);
+            if (!read)
+                build->error = reader.LastError();
+            build->index->Squeeze();
+        }));
 }
 
 // Runs on the user-interface thread once the build job has ended.
@@ -78,7 +89,7 @@ void CustomerSearch::Refresh(const QStringList& ids) {
     const bool read =
         reader.Open(CurrentDataSource()) && reader.ReadIds(ids, [&](const RecordReader::Record& record) {
             gone.remove(RecordId(record));
-            m_index->Put(record);
+            m_index->Put(Without(record, m_leftOut));
         });
     // Without an answer from the database nothing is known to be gone.
     if (!read)

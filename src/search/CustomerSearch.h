@@ -29,6 +29,9 @@ class CustomerSearch : public QObject {
     // leave. During a build they are brought up to date once it is done.
     void Refresh(const QStringList& ids);
 
+    // Fields a user may not see are neither indexed nor found; takes effect at the next Rebuild.
+    void LeaveOut(CustomerTable::ListColumn column) { m_leftOut[column] = true; }
+
     // Valid once Ready().
     const CustomerIndex& Index() const { return *m_index; }
 
@@ -53,4 +56,5 @@ class CustomerSearch : public QObject {
     std::unique_ptr<QFutureWatcher<void>> m_build;
     bool m_started = false;
     QStringList m_waitingIds;
+    std::array<bool, CustomerTable::COLUMN_COUNT> m_leftOut{};
 };

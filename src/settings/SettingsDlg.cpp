@@ -40,6 +40,8 @@ void CSettingsDlg::OnInitDialog() {
                         kPageRect.bottom() + 5);
     m_tab->setGeometry(QRect(QPoint(kMargin, kMargin), tabSize));
     setFixedSize(tabSize + QSize(2 * kMargin, 2 * kMargin));
+    for (int i = 0; i < PAGE_COUNT; ++i)
+        m_tab->setTabVisible(i, !m_hiddenPages[size_t(i)]);
     m_tab->setCurrentIndex(m_initialPage);
     *m_pChanged = 0;
     m_receptionistPage = new CReceptionistPage(m_pChanged, m_pDb, m_tab);

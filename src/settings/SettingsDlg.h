@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class CAccessDb;
 class CFollowUpPage;
 class CPackagePage;
@@ -25,6 +27,8 @@ class CSettingsDlg : public QDialog {
     CSettingsDlg(int* pChanged, CAccessDb* pDb, QWidget* parent = nullptr);
 
     void SetInitialPage(int page) { m_initialPage = page; }
+    // A page the user's role may not use has no tab.
+    void HidePage(int page) { m_hiddenPages[size_t(page)] = true; }
     // Builds the pages and runs the dialog.
     int DoModal();
     // Builds the four pages hidden, each filled from the database; the changed flag starts from 0.
@@ -49,6 +53,7 @@ class CSettingsDlg : public QDialog {
     int* m_pChanged;
     CAccessDb* m_pDb;
     int m_initialPage = 0;
+    std::array<bool, PAGE_COUNT> m_hiddenPages{};
     CReceptionistPage* m_receptionistPage = nullptr;
     CUserPage* m_userPage = nullptr;
     CSystemParamPage* m_systemParamPage = nullptr;

@@ -166,12 +166,15 @@ void CLoginDlg::accept() {
     }
     switch (CheckLogin(user, password)) {
     case LoginCheck::Passed:
+        m_userName = user;
+        emit Attempted(user, true);
         QDialog::done(Accepted);
         return;
     case LoginCheck::DatabaseFailed:
         MessageService::Inform(this, "数据库可能已经损坏！         ", kErrorCaption);
         break;
     case LoginCheck::Refused:
+        emit Attempted(user, false);
         MessageService::Inform(this, "用户名或密码错误！           ", kErrorCaption);
         break;
     case LoginCheck::EngineError:

@@ -28,6 +28,12 @@ class CLoginDlg : public QDialog {
 
     // The login attempt (the default button "登陆" and Enter).
     void accept() override;
+    // The user who logged in; empty before a login succeeded.
+    QString UserName() const { return m_userName; }
+
+  signals:
+    // A login with a known outcome (the database answered): the user's name and whether it passed.
+    void Attempted(const QString& user, bool passed);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,5 +54,6 @@ class CLoginDlg : public QDialog {
 
     DateTimeSettings m_dateTimeSettings;
     QString m_lastDateText;
+    QString m_userName;
     bool m_focusSet = false;
 };

@@ -45,14 +45,14 @@ QPushButton* NewPageButton(const QString& text, const char* name, QWidget* page)
 }
 
 void ArrangeListPage(QWidget* page, const QString& groupCaption, NameListBox* list,
-                     std::initializer_list<QPushButton*> buttons) {
+                     std::initializer_list<QWidget*> buttons) {
     auto* group = new QGroupBox(groupCaption, page);
     group->setObjectName("m_groupList");
     list->setParent(group);
     (new QVBoxLayout(group))->addWidget(list);
     auto* column = new QVBoxLayout;
     column->addSpacing(group->fontMetrics().height());
-    for (QPushButton* button : buttons)
+    for (QWidget* button : buttons)
         column->addWidget(button);
     column->addStretch(1);
     auto* layout = new QHBoxLayout(page);

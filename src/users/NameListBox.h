@@ -25,7 +25,7 @@ class NameListBox final : public QListWidget {
 // A button of a list page; Enter in the settings dialog never presses it.
 QPushButton* NewPageButton(const QString& text, const char* name, QWidget* page);
 
-// Arranges a list page: the list framed by a group box with the given caption, the buttons in a
-// column beside it.
+// Arranges a list page: the list framed by a group box with the given caption, the buttons (and
+// any other controls) in a column beside it.
 void ArrangeListPage(QWidget* page, const QString& groupCaption, NameListBox* list,
-                     std::initializer_list<QPushButton*> buttons);
+                     std::initializer_list<QWidget*> buttons);

@@ -5,6 +5,9 @@
 #include "db/AccessDb.h"
 #include "users/NameListBox.h"
 #include "users/NamePasswordDlg.h"
+#include "users/SignInLogDlg.h"
+#include "users/UserRoleBox.h"
+#include "roles/UserRoles.h"
 #include "passwords/PasswordHash.h"
 
 #include <QPushButton>
@@ -24,7 +27,14 @@ CUserPage::CUserPage(int* pChanged, CAccessDb* pDb, QWidget* parent)
     m_buttonAdd = NewPageButton("添加用户", "m_buttonAdd", this);
     m_buttonDelete = NewPageButton("删除用户", "m_buttonDelete", this);
     m_buttonChangePassword = NewPageButton("更改密码", "m_buttonChangePassword", this);
-    ArrangeListPage(this, "用户列表", m_listUsers, {m_buttonAdd, m_buttonDelete, m_buttonChangePassword});
+    m_boxRole = new UserRoleBox(pDb, this);
+    m_buttonSignInLog = NewPageButton("登录记录", "m_buttonSignInLog", this);
+    ArrangeListPage(this, "用户列表", m_listUsers,
+                    {m_buttonAdd, m_buttonDelete, m_buttonChangePassword, m_boxRole, m_buttonSignInLog});
+    connect(m_buttonSignInLog, &QPushButton::clicked, this, &CUserPage::OnSignInLog);
+    connect(m_listUsers, &QListWidget::itemSelectionChanged, this, [this] {
+        m_boxRole->ShowUser(m_listUsers->SelectedRow() < 0 ? QString() : m_listUsers->SelectedName());
+    });
     connect(m_buttonAdd, &QPushButton::clicked, this, &CUserPage::OnOK);
     connect(m_buttonDelete, &QPushButton::clicked, this, &CUserPage::OnDeleteUser);
     connect(m_buttonChangePassword, &QPushButton::clicked, this, &CUserPage::OnChangePassword);
@@ -74,9 +84,16 @@ void CUserPage::OnDeleteUser() {
         MessageService::Inform(this, "你需要保留至少一个用户！", ProgramInfo::ProgramName());
         return;
     }
+    const std::optional<bool> ownerRemains = UserRoles(*m_pDb).OtherOwnerRemains(name);
+    if (!ownerRemains)
+        return;
+    if (!*ownerRemains) {
+        MessageService::Inform(this, "你需要保留至少一个店主！", ProgramInfo::ProgramName());
+        return;
+    }
     if (!MessageService::Confirm(this, "是否删除此用户？    ", "确认删除"))
         return;
-    if (m_pDb->Execute("DELETE FROM admin WHERE 用户名 = ?", {name}) == 1)
+    if (m_pDb->Execute("DELETE FROM admin WHERE 用户名 = ?", {name}) == 1 && UserRoles(*m_pDb).Forget(name))
         delete m_listUsers->takeItem(row);
 }
 
@@ -122,4 +139,8 @@ int CUserPage::ReplacePassword(const QString& name, const QString& oldPassword, 
             return m_pDb->UpdateRecord({kPasswordColumn}, {HashPassword(newPassword)}) == 1 ? 1 : -1;
     }
     return 0;
+}
+
+void CUserPage::OnSignInLog() {
+    SignInLogDlg(*m_pDb, this).exec();
 }

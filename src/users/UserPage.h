@@ -5,11 +5,12 @@
 class CAccessDb;
 class NameListBox;
 class QPushButton;
+class UserRoleBox;
 
-// The settings page of the users who may log in (table admin): their names, and adding a user,
-// deleting one and changing a user's password. Passwords are stored only as hashes and never
-// shown. Changes are stored at once and need no reload of the main window, so the page never
-// sets the settings dialog's changed flag.
+// The settings page of the users who may log in (table admin): their names and roles, and adding
+// a user, deleting one and changing a user's password. At least one owner always remains. Passwords are
+// stored only as hashes and never shown. Changes are stored at once and need no reload of the main window, so
+// the page never sets the settings dialog's changed flag.
 class CUserPage : public QWidget {
     Q_OBJECT
   public:
@@ -19,6 +20,7 @@ class CUserPage : public QWidget {
     void OnOK(); // add a user
     void OnDeleteUser();
     void OnChangePassword();
+    void OnSignInLog();
 
   private:
     void OnInitDialog();
@@ -36,4 +38,6 @@ class CUserPage : public QWidget {
     QPushButton* m_buttonAdd;
     QPushButton* m_buttonDelete;
     QPushButton* m_buttonChangePassword;
+    UserRoleBox* m_boxRole;
+    QPushButton* m_buttonSignInLog;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roles/Role.h"
+
 #include <QString>
 #include <QTextStream>
 
@@ -38,8 +40,10 @@ class DbTool {
     int Import(const QString& server, const QString& file);
     // Writes the server's data into a new encrypted database file.
     int Export(const QString& server, const QString& file);
-    // Makes a login a member of the desks' role, so it can use the tables.
-    int Grant(const QString& server, const QString& role);
+    // Makes a login a member of the group role of `role` (the desks' role for an owner) and of no
+    // other of them, so it can use the tables as far as that role may; makes the group roles
+    // first where an older setup lacks them.
+    int Grant(const QString& server, const QString& login, Role role = Role::Owner);
 
   private:
     // The first user's password from the file, or a new one (`generated`) when none is named.

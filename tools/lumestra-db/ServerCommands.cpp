@@ -97,16 +97,46 @@ int DbTool::Export(const QString& server, const QString& file) {
     return kDone;
 }
 
-// The server quotes the name itself, so whatever the name holds stays a name.
-int DbTool::Grant(const QString& server, const QString& role) {
+namespace {
+
+const QString& GroupRole(Role role) {
+    switch (role) {
+    case Role::Manager:
+        return ServerSchema::kManagersRole;
+    case Role::Receptionist:
+        return ServerSchema::kReceptionistsRole;
+    case Role::Owner:
+        break;
+    }
+    return ServerSchema::kDesksRole;
+}
+
+} // namespace
+
+// The server quotes the names itself, so whatever a name holds stays a name.
+int DbTool::Grant(const QString& server, const QString& login, Role role) {
     const std::unique_ptr<DbConnection> connection = OpenServer(server);
     if (!connection)
         return kFailed;
-    const auto statement =
-        connection->Query("SELECT format('GRANT %I TO %I', CAST(? AS text), CAST(? AS text)) AS statement", {ServerSchema::kDesksRole, role});
-    QString grant;
-    if (!statement || !statement->FieldText("statement", &grant) || !connection->ExecuteNative(grant))
-        return Fail("Cannot add " + role + " to " + ServerSchema::kDesksRole + ": " + connection->LastError());
-    m_out << role << " is now a member of " << ServerSchema::kDesksRole << " and may use the customer tables.\n";
+    const QString group = GroupRole(role);
+    QString statements = ServerSchema::DesksRoleScript();
+    for (const Role other : {Role::Owner, Role::Manager, Role::Receptionist}) {
+        const auto statement = connection->Query(
+            QString("SELECT format('%1 %I %2 %I', CAST(? AS text), CAST(? AS text)) AS statement")
+                .arg(other == role ? "GRANT" : "REVOKE", other == role ? "TO" : "FROM"),
+            {GroupRole(other), login});
+        QString text;
+        if (!statement || !statement->FieldText("statement", &text))
+            return Fail("Cannot add " + login + " to " + group + ": " + connection->LastError());
+        statements += text + ";\n";
+    }
+    if (!connection->ExecuteNative("BEGIN") || !connection->ExecuteNative(statements) ||
+        !connection->ExecuteNative("COMMIT")) {
+        const QString error = connection->LastError();
+        connection->ExecuteNative("ROLLBACK");
+        return Fail("Cannot add " + login + " to " + group + ": " + error);
+    }
+    m_out << login << " is now a member of " << group << " and may use the customer tables as "
+          << Roles::Name(role) << ".\n";
     return kDone;
 }

@@ -38,8 +38,11 @@ const char* const kDescription =
     "  import  copy the encrypted file --file F into an empty server database, in one transaction\n"
     "  export  write the server's data into the new encrypted file --file F, which the program\n"
     "          opens as its database or as a backup\n"
-    "  grant LOGIN  let the server login LOGIN use the customer tables (a member of lumestra_desks,\n"
-    "          the role that create and import give the rights on the tables)\n"
+    "  grant LOGIN [--as 店主|经理|前台]  let the server login LOGIN use the customer tables as an\n"
+    "          owner (the default: a member of lumestra_desks, the role that create and import give\n"
+    "          the rights on the tables), a manager (lumestra_managers: no users, no system\n"
+    "          parameters, no restore) or a receptionist (lumestra_receptionists: besides, no deletes\n"
+    "          and the amounts can be neither read nor written)\n"
     "The database password (of the files) is read from LUMESTRA_DB_PASSWORD. The data folder is\n"
     "the one LUMESTRA_DATA_DIR names, else the program's own folder when run from the build tree,\n"
     "else the user's data folder.\n"
@@ -94,7 +97,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption count("count", "Number of records to add (seed).", "N", "100");
     const QCommandLineOption seed("seed", "Seed of the sample records (seed).", "S", "1");
     const QCommandLineOption file("file", "Encrypted database file to read (import) or write (export).", "F");
-    parser.addOptions({dir, user, passwordFile, count, seed, file});
+    const QCommandLineOption as("as", "Role of the login (grant): 店主, 经理 or 前台.", "ROLE",
+                                Roles::Name(Role::Owner));
+    parser.addOptions({dir, user, passwordFile, count, seed, file, as});
     if (!parser.parse(app.arguments()))
         return WrongUse(err, parser.errorText());
     if (parser.isSet(help)) {
@@ -120,7 +125,10 @@ int main(int argc, char* argv[]) {
         if (server.isEmpty() || positional.size() != 2)
             return WrongUse(err, "grant needs LUMESTRA_DB_URL to name the server database and a login: "
                                  "lumestra-db grant LOGIN.");
-        return tool.Grant(server, positional.last());
+        const std::optional<Role> role = Roles::FromName(parser.value(as));
+        if (!role)
+            return WrongUse(err, "--as takes 店主, 经理 or 前台, not \"" + parser.value(as) + "\".");
+        return tool.Grant(server, positional.last(), *role);
     }
     if (kServerCommands.contains(command)) {
         if (server.isEmpty())

@@ -63,6 +63,11 @@ class DbConnection {
     virtual bool Shared() const = 0;
     // How many other desks work on the same data; -1 when it cannot be read.
     virtual int OtherDesks() { return 0; }
+    // The columns of `table` this connection's login may not read (a server enforces them): they
+    // read as empty, are never written and never named in a statement sent.
+    virtual QStringList UnreadableColumns(const QString&) { return {}; }
+    // Whether this connection's login may add rows to `table`.
+    virtual bool MayInsert(const QString&) { return true; }
 
     const QString& LastError() const { return m_error; }
     // Whether the last failed update found the row changed by another desk.

@@ -14,6 +14,16 @@ const QList<TableColumns::Table>& All() {
           {kDoneAt, Kind::Text, "''"}},
          {kDoneDay}},
         {kFollowUps, {{kFollowUpName, Kind::Text, "''"}, {kFollowUpDays, Kind::Integer, "0"}}},
+        {kRolesTable,
+         {{kRolesUserColumn, Kind::Text, "''"}, {kRolesRoleColumn, Kind::Text, "''"}},
+         {kRolesUserColumn}},
+        {kSignInTable,
+         {{kSignInIdColumn, Kind::Key, {}},
+          {kSignInUserColumn, Kind::Text, "''"},
+          {kSignInDeskColumn, Kind::Text, "''"},
+          {kSignInTimeColumn, Kind::Text, "''"},
+          {kSignInActionColumn, Kind::Text, "''"},
+          {kSignInSuccessColumn, Kind::Integer, "0"}}},
     };
     return tables;
 }

@@ -23,5 +23,17 @@ inline const QString kDoneAt = QStringLiteral("完成时间");
 inline const QString kFollowUps = QStringLiteral("跟进规则");
 inline const QString kFollowUpName = QStringLiteral("名称");
 inline const QString kFollowUpDays = QStringLiteral("天数");
+// Roles: the role of each user of table admin who is no owner (a user without a row is one).
+inline const QString kRolesTable = QStringLiteral("用户角色");
+inline const QString kRolesUserColumn = QStringLiteral("用户名");
+inline const QString kRolesRoleColumn = QStringLiteral("角色");
+// Roles: every login and logout of the program, newest with the largest key.
+inline const QString kSignInTable = QStringLiteral("登录记录");
+inline const QString kSignInIdColumn = QStringLiteral("编号");
+inline const QString kSignInUserColumn = QStringLiteral("用户名");
+inline const QString kSignInDeskColumn = QStringLiteral("计算机");
+inline const QString kSignInTimeColumn = QStringLiteral("时间");
+inline const QString kSignInActionColumn = QStringLiteral("动作");
+inline const QString kSignInSuccessColumn = QStringLiteral("成功");
 
 } // namespace SideTables

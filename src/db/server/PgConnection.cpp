@@ -171,9 +171,68 @@ WHERE c.oid = to_regclass(quote_ident($1)))",
                             {table, kVersionColumn}));
     if (!result || PQntuples(result.get()) != 1)
         return nullptr;
-    const TableKeys keys{QString::fromUtf8(PQgetvalue(result.get(), 0, 0)),
-                         *PQgetvalue(result.get(), 0, 1) == 't'};
+    TableKeys keys{
+        QString::fromUtf8(PQgetvalue(result.get(), 0, 0)), *PQgetvalue(result.get(), 0, 1) == 't', {}, {}};
+    const Result columns(Run(R"(
+SELECT attname, has_column_privilege(attrelid, attnum, 'SELECT') FROM pg_attribute
+WHERE attrelid = to_regclass(quote_ident($1)) AND attnum > 0 AND NOT attisdropped ORDER BY attnum)",
+                             {table}));
+    if (!columns)
+        return nullptr;
+    for (int row = 0; row < PQntuples(columns.get()); ++row) {
+        const QString name = QString::fromUtf8(PQgetvalue(columns.get(), row, 0));
+        keys.columns.append(name);
+        if (*PQgetvalue(columns.get(), row, 1) != 't')
+            keys.unreadable.append(name);
+    }
     return &*m_keys.insert(table, keys);
+}
+
+Sql::Statement PgConnection::Readable(const Sql::Statement& statement, const TableKeys& keys) {
+    using Kind = Sql::Expression::Kind;
+    const auto column = [&keys](const QString& name) {
+        Sql::SelectColumn read;
+        read.value.kind = keys.unreadable.contains(name) ? Kind::Null : Kind::Column;
+        read.value.names = {{name, true}};
+        read.alias = read.value.kind == Kind::Null ? Sql::Name{name, true} : Sql::Name{};
+        return read;
+    };
+    Sql::Statement readable = statement;
+    readable.columns.clear();
+    for (const Sql::SelectColumn& selected : statement.columns) {
+        if (selected.value.kind == Kind::Star) {
+            for (const QString& name : keys.columns)
+                readable.columns.push_back(column(name));
+        } else if (selected.value.kind == Kind::Column &&
+                   keys.unreadable.contains(selected.value.names.back().text)) {
+            Sql::SelectColumn read = column(selected.value.names.back().text);
+            if (!selected.alias.IsEmpty())
+                read.alias = selected.alias;
+            readable.columns.push_back(read);
+        } else {
+            readable.columns.push_back(selected);
+        }
+    }
+    return readable;
+}
+
+void PgConnection::KeepReadable(const TableKeys& keys, QStringList& names, QStringList& values) {
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        if (keys.unreadable.contains(names[i])) {
+            names.removeAt(i);
+            values.removeAt(i);
+        }
+    }
+}
+
+QStringList PgConnection::UnreadableColumns(const QString& table) {
+    const TableKeys* keys = Keys(table);
+    return keys ? keys->unreadable : QStringList();
+}
+
+bool PgConnection::MayInsert(const QString& table) {
+    const Result result(Run("SELECT has_table_privilege(to_regclass(quote_ident($1)), 'INSERT')", {table}));
+    return result && PQntuples(result.get()) == 1 && *PQgetvalue(result.get(), 0, 0) == 't';
 }
 
 bool PgConnection::Select(const Sql::Statement& statement, RowSink& sink) {
@@ -182,7 +241,8 @@ bool PgConnection::Select(const Sql::Statement& statement, RowSink& sink) {
     const TableKeys* keys = statement.ReadsTableRows() ? Keys(statement.table.text) : nullptr;
     const std::optional<PgRenderer::RowKey> key =
         keys ? std::optional<PgRenderer::RowKey>({keys->key, keys->versioned}) : std::nullopt;
-    const Result result(Run(PgRenderer().Query(statement, key), statement.values));
+    const Sql::Statement& sent = keys && !keys->unreadable.isEmpty() ? Readable(statement, *keys) : statement;
+    const Result result(Run(PgRenderer().Query(sent, key), sent.values));
     return result && Deliver(result.get(), 2, sink);
 }
 
@@ -210,7 +270,7 @@ bool PgConnection::ReadRow(const QString& table, std::int64_t key, const QString
         return SetError("The table " + table + " has no key.");
     QStringList quoted;
     for (const QString& name : columns)
-        quoted.append(QuoteName(name));
+        quoted.append(keys->unreadable.contains(name) ? "NULL AS " + QuoteName(name) : QuoteName(name));
     const Result result(Run(QString("SELECT %1, %2, %3 FROM %4 WHERE %1 = $1")
                                 .arg(QuoteName(keys->key), keys->versioned ? kVersionColumn : "0",
                                      quoted.join(", "), QuoteName(table)),
@@ -230,9 +290,11 @@ std::optional<std::int64_t> PgConnection::InsertRow(const QString& table, const 
         SetError("The table " + table + " has no key.");
         return std::nullopt;
     }
-    QStringList columns;
+    QStringList readable = names;
     QStringList params = values;
-    for (const QString& name : names)
+    KeepReadable(*keys, readable, params);
+    QStringList columns;
+    for (const QString& name : readable)
         columns.append(QuoteName(name));
     if (key) {
         columns.prepend(QuoteName(keys->key));
@@ -255,10 +317,12 @@ bool PgConnection::UpdateRow(const QString& table, std::int64_t key, const QStri
     const TableKeys* keys = Keys(table);
     if (!keys)
         return SetError("The table " + table + " has no key.");
-    QStringList sets;
-    for (int i = 0; i < names.size(); ++i)
-        sets.append(QuoteName(names[i]) + " = $" + QString::number(i + 1));
+    QStringList readable = names;
     QStringList params = values;
+    KeepReadable(*keys, readable, params);
+    QStringList sets;
+    for (int i = 0; i < readable.size(); ++i)
+        sets.append(QuoteName(readable[i]) + " = $" + QString::number(i + 1));
     params.append(QString::number(key));
     QString where = QuoteName(keys->key) + " = $" + QString::number(params.size());
     if (keys->versioned) {

@@ -45,6 +45,8 @@ class PgConnection : public DbConnection {
 
     // Other programs connected to the same database, told apart by their application name.
     int OtherDesks() override;
+    QStringList UnreadableColumns(const QString& table) override;
+    bool MayInsert(const QString& table) override;
 
     // Asks the server for the announcements of changes to customer records.
     bool Listen();
@@ -58,8 +60,14 @@ class PgConnection : public DbConnection {
     struct TableKeys {
         QString key;
         bool versioned = false;
+        QStringList columns;    // in the table's order
+        QStringList unreadable; // the columns the login may not SELECT
     };
     const TableKeys* Keys(const QString& table);
+    // The statement with each column the login may not read taken as NULL under its own name.
+    static Sql::Statement Readable(const Sql::Statement& statement, const TableKeys& keys);
+    // The names (and their values) of the columns the login may read.
+    static void KeepReadable(const TableKeys& keys, QStringList& names, QStringList& values);
     // Runs a translated statement, or with `native` the engine's own SQL (several statements, no
     // parameters); the result (to be freed) or nullptr with the error set.
     pg_result* Run(const QString& sql, const QStringList& params, bool native = false);

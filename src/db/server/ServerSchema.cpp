@@ -1,5 +1,6 @@
 #include "db/server/ServerSchema.h"
 
+#include "db/core/CustomerFields.h"
 #include "db/core/CustomerTable.h"
 #include "db/core/SideTables.h"
 #include "db/server/ServerChoice.h"
@@ -120,6 +121,58 @@ QString ShootDateIndex() {
         .arg(CustomerTable::kTable, CustomerTable::ColumnName(CustomerTable::COL_SHOOT));
 }
 
+// A group role for logins that may do less than the desks' role: made when the cluster has none,
+// given the schema and the key numbering of the tables it adds rows to, then `grants`.
+QString StaffRoleScript(const QString& role, const QStringList& insertsInto, const QString& grants) {
+    QStringList sequences;
+    for (const Table& table : AllTables())
+        if (insertsInto.contains(table.name))
+            sequences.append(QString("pg_get_serial_sequence('%1', '%2')").arg(table.name, KeyColumn(table)));
+    return QString(R"(
+DO $$ BEGIN
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN
+        BEGIN
+            CREATE ROLE %1 NOLOGIN;
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+        END;
+    END IF;
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %1', current_schema());
+    EXECUTE 'GRANT USAGE, SELECT ON SEQUENCE ' || concat_ws(', ', %2) || ' TO %1';
+END $$;
+)")
+               .arg(role, sequences.join(", ")) +
+           grants.arg(role);
+}
+
+// The columns of 列表 a receptionist's login may read and write: all but the amounts.
+QString ReceptionistColumns() {
+    QStringList columns;
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        if (field.kind != CustomerFields::Kind::Money)
+            columns.append(QString::fromUtf8(field.stored));
+    return (columns << kVersionColumn).join(", ");
+}
+
+// Managers: everything but the users, their roles and the system parameters (a restore needs all
+// of it). Receptionists besides: records are never deleted and the amounts never read or written.
+QString StaffRolesScript() {
+    const QString customers = CustomerTable::kTable;
+    const QString lists = ReceptionistTable().table + ", " + PackageTable().table;
+    const QString settings =
+        QStringList{"admin", SystemSettingsTable::kTable, SideTables::kRolesTable}.join(", ");
+    const QString signIns = SideTables::kSignInTable;
+    return StaffRoleScript(kManagersRole,
+                           {customers, ReceptionistTable().table, PackageTable().table, signIns},
+                           "GRANT SELECT, INSERT, UPDATE, DELETE ON " + customers + ", " + lists +
+                               " TO %1;\nGRANT SELECT ON " + settings + " TO %1;\nGRANT INSERT ON " +
+                               signIns + " TO %1;\n") +
+           StaffRoleScript(kReceptionistsRole, {customers, signIns},
+                           QString("GRANT SELECT (%1), INSERT (%1), UPDATE (%1) ON %2 TO %3;\n")
+                                   .arg(ReceptionistColumns(), customers, "%1") +
+                               "GRANT SELECT ON " + lists + ", " + settings + " TO %1;\nGRANT INSERT ON " +
+                               signIns + " TO %1;\n");
+}
+
 } // namespace
 
 QString CreateScript() {
@@ -158,7 +211,8 @@ DO $$ BEGIN
 END $$;
 GRANT SELECT, INSERT, UPDATE, DELETE ON %3 TO %1;
 )")
-        .arg(kDesksRole, sequences.join(", "), tables.join(", "));
+               .arg(kDesksRole, sequences.join(", "), tables.join(", ")) +
+           StaffRolesScript();
 }
 
 QString ResetKeysScript() {

@@ -28,8 +28,15 @@ QString SideTablesScript();
 // A login that is a member uses the tables that another role made.
 inline const QString kDesksRole = QStringLiteral("lumestra_desks");
 
-// Makes the desks' role when the cluster has none yet and gives it the rights on the tables made by
-// CreateScript; run after it, in the same transaction.
+// The group roles of logins that may do less: a manager's (no users, no system parameters, so no
+// restore either) and a receptionist's (besides: no deletes, and the two amount columns of 列表
+// can be neither read nor written).
+inline const QString kManagersRole = QStringLiteral("lumestra_managers");
+inline const QString kReceptionistsRole = QStringLiteral("lumestra_receptionists");
+
+// Makes the desks' role, and those of managers and receptionists, when the cluster has none yet
+// and gives them their rights on the tables made by CreateScript; run after it, in the same
+// transaction.
 QString DesksRoleScript();
 
 // Moves each table's key numbering past its largest key: after rows were stored with their keys

@@ -1,0 +1,204 @@
+#include "app/MainDlg.h"
+#include "records/RecordList.h"
+#include "records/RecordPanel.h"
+#include "settings/SettingsDlg.h"
+#include "support/MainWindowAfterLogin.h"
+#include "support/MessageRecorder.h"
+#include "support/ModalHelper.h"
+#include "support/TestDatabase.h"
+#include "support/Typing.h"
+#include "users/LoginDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// What a user of each role finds in the main window.
+struct RoleView {
+    Role role;
+    QStringList menus; // the visible items of the menu bar, each menu's name then its items
+    bool amountsShown; // the amount fields in the list, the editor, the queries
+};
+
+// The visible menus and items, without the sort menu's items but with the amounts' one.
+QStringList VisibleMenus(QMenuBar* bar) {
+    QStringList items;
+    for (QAction* menu : bar->actions()) {
+        if (!menu->isVisible())
+            continue;
+        items.append(menu->text());
+        for (QAction* item : menu->menu()->actions())
+            if (item->isVisible() && !item->isSeparator() &&
+                (menu->text() != "排序(&O)" || item->text() == "套系金额"))
+                items.append(item->text());
+    }
+    return items;
+}
+
+std::string TestName(Role role) {
+    const char* const names[] = {"Owner", "Manager", "Receptionist"};
+    return names[int(role)];
+}
+
+class RoleWindowTest : public ::testing::TestWithParam<RoleView> {
+  protected:
+    void SetUp() override {
+        db.AddRecord(db.DbPath(), {"新郎姓名", "套系金额", "前后期消费总额"}, {"张伟", "8800", "12000"});
+        ASSERT_TRUE(ShowAfterLogin(window));
+        window.ApplyRole(GetParam().role);
+    }
+
+    TestDatabase db;
+    MessageRecorder messages;
+    CMainDlg window;
+};
+
+TEST_P(RoleWindowTest, MenusAndFields) {
+    const RoleView& view = GetParam();
+    EXPECT_EQ(VisibleMenus(window.MenuBar()), view.menus);
+    for (const auto column : {CustomerTable::COL_PACKAGE_PRICE, CustomerTable::COL_TOTAL_SPENDING})
+        EXPECT_EQ(window.List()->isColumnHidden(column), !view.amountsShown) << column;
+    window.List()->SelectOnly(0);
+    window.RefreshPanelsFromSelection();
+    for (const char* name : {"m_editPackagePrice", "m_labelPackagePrice", "m_editTotalSpending"})
+        EXPECT_EQ(window.RecordPanel()->findChild<QWidget*>(name)->isVisible(), view.amountsShown) << name;
+    auto* fields = window.FindPanel()->findChild<QComboBox*>("m_comboField");
+    EXPECT_EQ(fields->findText("套系金额") >= 0, view.amountsShown);
+    EXPECT_EQ(fields->findText("前后期消费总额") >= 0, view.amountsShown);
+}
+
+// The settings dialog offers a manager the pages of the name lists alone.
+TEST_P(RoleWindowTest, TheSettingsDialogHasATabForEachPageTheRoleMayUse) {
+    if (GetParam().role == Role::Receptionist)
+        GTEST_SKIP() << "a receptionist opens no settings";
+    QStringList tabs;
+    WhenModal<CSettingsDlg>([&](CSettingsDlg* settings) {
+        for (int i = 0; i < settings->m_tab->count(); ++i)
+            if (settings->m_tab->isTabVisible(i))
+                tabs.append(settings->m_tab->tabText(i));
+        settings->reject();
+    });
+    window.OnCommand(CMainDlg::ID_SETTINGS_PACKAGES);
+    EXPECT_EQ(tabs, GetParam().role == Role::Owner
+                        ? (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数"})
+                        : (QStringList{"接待小姐", "套系名称"}));
+}
+
+// The Delete key leads to the same command as the menu: refused, nothing is asked or deleted.
+TEST_P(RoleWindowTest, DeletingRecordsAsTheRoleAllows) {
+    const bool allowed = GetParam().role != Role::Receptionist;
+    window.List()->SelectOnly(0);
+    messages.replies = {MessageReply::Ok};
+    window.OnCommand(CMainDlg::ID_DELETE);
+    EXPECT_EQ(messages.messages.size(), allowed ? 1 : 0);
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表", "新郎姓名").size(), allowed ? 0 : 1);
+}
+
+// The search shows a hidden field empty; a save of such a row leaves the stored amount alone, where
+// a user who sees the field stores what it shows.
+TEST_P(RoleWindowTest, ASaveNeverWritesAHiddenAmount) {
+    window.List()->SetItemText(0, CustomerTable::COL_PACKAGE_PRICE, "");
+    window.RecordPanel()->findChild<QCheckBox*>("m_checkAllowEdit")->click();
+    window.List()->SelectOnly(0);
+    window.RefreshPanelsFromSelection();
+    auto* groom = window.RecordPanel()->findChild<QLineEdit*>("m_editGroomName");
+    groom->setFocus();
+    groom->end(false);
+    Type(groom, "伟");
+    window.RecordPanel()->SaveRecord();
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表", "新郎姓名"), QStringList{"张伟伟"});
+    EXPECT_EQ(db.Column(db.DbPath(), "SELECT * FROM 列表", "套系金额"),
+              QStringList{GetParam().amountsShown ? "0" : "8800"});
+    EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 列表", "套系金额"),
+              QStringList{GetParam().amountsShown ? "0" : "8800"});
+}
+
+// The role stored for the user who logs in rules the window; the login's own server rights do not
+// limit a desk on a file.
+TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
+    TestDatabase db;
+    db.Exec(db.DbPath(), "INSERT INTO 用户角色 (用户名, 角色) VALUES ('admin', '经理')");
+    MessageRecorder messages;
+    CMainDlg window;
+    window.SetStartPictureTime(50);
+    std::optional<Role> role;
+    WhenModal<CLoginDlg>([](CLoginDlg* login) {
+        QTest::keyClicks(login->findChild<QLineEdit*>("m_editUser"), "admin");
+        QTest::keyClicks(login->findChild<QLineEdit*>("m_editPassword"), "secret");
+        login->findChild<QPushButton*>("m_buttonLogin")->click();
+    });
+    QTimer::singleShot(0, [&] {
+        WhenModal<CMainDlg>([&](CMainDlg*) {
+            role = window.CurrentRole();
+            messages.replies = {MessageReply::Ok};
+            window.OnCommand(CMainDlg::ID_CLOSE);
+        });
+    });
+    window.DoModal();
+    EXPECT_EQ(role, Role::Manager);
+    EXPECT_FALSE(VisibleMenus(window.MenuBar()).contains("用户管理(&U)"));
+}
+
+// Each attempt that the database answered and the end of the session are logged, in the file and
+// its mirror alike.
+TEST(SignInLogOfTheWindow, LogsEachLoginAttemptAndTheLogout) {
+    TestDatabase db;
+    MessageRecorder messages;
+    CMainDlg window;
+    window.SetStartPictureTime(50);
+    WhenModal<CLoginDlg>([](CLoginDlg* login) {
+        auto* password = login->findChild<QLineEdit*>("m_editPassword");
+        QTest::keyClicks(login->findChild<QLineEdit*>("m_editUser"), "admin");
+        QTest::keyClicks(password, "wrong");
+        login->findChild<QPushButton*>("m_buttonLogin")->click();
+        password->clear();
+        QTest::keyClicks(password, "secret");
+        login->findChild<QPushButton*>("m_buttonLogin")->click();
+    });
+    QTimer::singleShot(0, [&] {
+        WhenModal<CMainDlg>([&](CMainDlg*) {
+            messages.replies = {MessageReply::Ok};
+            window.OnCommand(CMainDlg::ID_CLOSE);
+        });
+    });
+    window.DoModal();
+    const QString log = "SELECT * FROM 登录记录 ORDER BY 编号";
+    for (const QString& path : {db.DbPath(), db.MirrorPath()}) {
+        EXPECT_EQ(db.Column(path, log, "用户名"), (QStringList{"admin", "admin", "admin"}));
+        EXPECT_EQ(db.Column(path, log, "动作"), (QStringList{"登录", "登录", "退出"}));
+        EXPECT_EQ(db.Column(path, log, "成功"), (QStringList{"0", "1", "1"}));
+        EXPECT_EQ(db.Column(path, log, "计算机").value(0), QSysInfo::machineHostName());
+    }
+}
+
+const QStringList kOwnerMenus = {"文件(&F)",         "备份数据库(&B)",   "从备份还原(&R)", "关闭(&C)",
+                                 "打印(&U)",         "打印家庭地址(&P)", "编辑(&E)",       "删除选定记录(&D)",
+                                 "插入记录(&I)",     "排序(&O)",         "套系金额",       "设置(&S)",
+                                 "接待小姐管理(&J)", "套系名称(&T)",     "用户管理(&U)",   "系统参数设置(&X)",
+                                 "帮助(&H)",         "帮助主题(&H)",     "关于本软件(&A)"};
+const QStringList kManagerMenus = {
+    "文件(&F)",         "备份数据库(&B)", "关闭(&C)",         "打印(&U)",
+    "打印家庭地址(&P)", "编辑(&E)",       "删除选定记录(&D)", "插入记录(&I)",
+    "排序(&O)",         "套系金额",       "设置(&S)",         "接待小姐管理(&J)",
+    "套系名称(&T)",     "帮助(&H)",       "帮助主题(&H)",     "关于本软件(&A)"};
+const QStringList kReceptionistMenus = {"文件(&F)",     "关闭(&C)",      "打印(&U)", "打印家庭地址(&P)",
+                                        "编辑(&E)",     "插入记录(&I)",  "排序(&O)", "帮助(&H)",
+                                        "帮助主题(&H)", "关于本软件(&A)"};
+
+INSTANTIATE_TEST_SUITE_P(Roles, RoleWindowTest,
+                         ::testing::Values(RoleView{Role::Owner, kOwnerMenus, true},
+                                           RoleView{Role::Manager, kManagerMenus, true},
+                                           RoleView{Role::Receptionist, kReceptionistMenus, false}),
+                         [](const auto& info) { return TestName(info.param.role); });
+
+} // namespace
