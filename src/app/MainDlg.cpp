@@ -299,7 +299,7 @@ void CMainDlg::RunSettings(int page) {
     CSettingsDlg settings(&changed, &m_db, this);
     settings.SetInitialPage(page);
     const int commands[] = {ID_SETTINGS_RECEPTIONISTS, ID_SETTINGS_PACKAGES, ID_SETTINGS_USERS,
-                            ID_SETTINGS_SYSTEM};
+                            ID_SETTINGS_SYSTEM, ID_SETTINGS_FOLLOWUPS};
     static_assert(std::size(commands) == CSettingsDlg::PAGE_COUNT);
     for (int other = 0; other < CSettingsDlg::PAGE_COUNT; ++other)
         if (!RoleLimits::Allows(m_role, commands[other]))

@@ -45,6 +45,7 @@ class CMainDlg : public QDialog {
         ID_PRINT = 32789,
         ID_INSERT = 32795,
         ID_SORT_FIRST = 32796,
+        ID_SETTINGS_FOLLOWUPS = 32810, // a page of the settings dialog only
     };
     static constexpr int kSortItems = 10;
     // The window is never made so small that the list shows fewer rows; the panels scroll.

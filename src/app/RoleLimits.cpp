@@ -20,6 +20,7 @@ std::optional<Right> RightOf(int command) {
         return Right::DeleteRecords;
     case CMainDlg::ID_SETTINGS_RECEPTIONISTS:
     case CMainDlg::ID_SETTINGS_PACKAGES:
+    case CMainDlg::ID_SETTINGS_FOLLOWUPS:
         return Right::NameLists;
     case CMainDlg::ID_SETTINGS_USERS:
         return Right::ManageUsers;

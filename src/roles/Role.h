@@ -17,7 +17,7 @@ enum class Right {
     ManageUsers,      // the user page, users' roles, the sign-in log
     Restore,          // putting a backup back
     SystemParameters, // the system parameter page
-    NameLists,        // the receptionist and package pages
+    NameLists,        // the receptionist, package and follow-up pages
     DeleteRecords,
     Export,     // backups: a backup carries every amount
     SeeAmounts, // the amount fields (the fields of kind Money)

@@ -23,9 +23,6 @@ class CLoginDlg : public QDialog {
     // "2005年3月8日": year, month and day without leading zeros.
     static QString FormatTodayText(const QDate& date);
 
-    // The name of the user who logged in.
-    QString UserName() const;
-
     // The login attempt (the default button "登陆" and Enter).
     void accept() override;
     // The user who logged in; empty before a login succeeded.
