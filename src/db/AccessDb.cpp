@@ -70,6 +70,9 @@ std::unique_ptr<DbConnection> CAccessDb::OpenConnection(const DataSource& source
     std::unique_ptr<DbConnection> connection = OpenDataSource(source, &error);
     if (!connection)
         Fail(DbError::Kind::OpenRefused, error);
+    else
+        // Not fatal: a read-only file still opens for reading; what needs a missing table fails then.
+        AddMissingSideTables(*connection);
     return connection;
 }
 

@@ -1,6 +1,8 @@
 #include "db/DataTransfer.h"
 
 #include "db/core/CustomerTable.h"
+#include "db/core/SideTables.h"
+#include "db/core/TableNames.h"
 #include "db/file/DatabaseCheck.h"
 #include "db/core/DbConnection.h"
 #include "db/core/Dialect.h"
@@ -27,7 +29,7 @@ constexpr int kMaxFileParameters = 999;
 constexpr int kMaxServerParameters = 20000;
 // Rows of a table with a key are written as they come, this many at a time.
 constexpr size_t kRowsPerFlush = 4096;
-// A copy from a server reads all five tables as of one moment, while other desks write on.
+// A copy from a server reads all its tables as of one moment, while other desks write on.
 const char* const kServerSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 
 // A transaction that is rolled back unless committed.
@@ -214,15 +216,29 @@ Outcome Copy(DbConnection& source, DbConnection& target, Mode mode, const QStrin
         return Failed("Cannot write the data: " + target.LastError());
     if (!targetSetup.isEmpty() && !target.ExecuteNative(targetSetup))
         return Failed("Cannot make the tables: " + target.LastError());
-    for (const TableColumns::Table& table : TableColumns::Tables()) {
-        if (mode == Mode::Replace && !target.Execute("DELETE FROM " + QuoteName(table.name)))
-            return Failed("Cannot empty " + table.name + ": " + target.LastError());
-        if (const std::optional<qint64> held = CountRows(target, table); held != 0)
-            return Failed(held ? table.name + " already holds rows"
-                               : "Cannot read " + table.name + ": " + target.LastError());
+    const std::optional<QSet<QString>> sourceTables = TableNames(source);
+    if (!sourceTables)
+        return Failed("Cannot read the data: " + source.LastError());
+    const std::optional<QSet<QString>> targetTables = TableNames(target);
+    if (!targetTables)
+        return Failed("Cannot write the data: " + target.LastError());
+    // A source made by an older program lacks side tables: the target's are emptied all the same.
+    QList<TableColumns::Table> copied;
+    for (const QList<TableColumns::Table>* list : {&TableColumns::Tables(), &SideTables::All()}) {
+        for (const TableColumns::Table& table : *list) {
+            if (!targetTables->contains(table.name) && !sourceTables->contains(table.name))
+                continue;
+            if (mode == Mode::Replace && !target.Execute("DELETE FROM " + QuoteName(table.name)))
+                return Failed("Cannot empty " + table.name + ": " + target.LastError());
+            if (const std::optional<qint64> held = CountRows(target, table); held != 0)
+                return Failed(held ? table.name + " already holds rows"
+                                   : "Cannot read " + table.name + ": " + target.LastError());
+            if (sourceTables->contains(table.name))
+                copied.append(table);
+        }
     }
     Outcome outcome{true, {}, 0};
-    for (const TableColumns::Table& table : TableColumns::Tables()) {
+    for (const TableColumns::Table& table : copied) {
         qint64 rows = 0;
         if (const QString error = CopyTable(source, target, table, &rows); !error.isEmpty())
             return Failed(error);

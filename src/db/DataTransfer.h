@@ -5,7 +5,7 @@
 class DbConnection;
 
 // Copies a studio's customer data from one connection to another, whichever engines keep them:
-// the five tables with every column the file keeps, each row with its key, in key order. Columns
+// the five tables and the side tables with every column the file keeps, each row with its key, in key order. Columns
 // a server adds for itself (their names begin with "_") are neither read nor written. The target
 // is written in one transaction, which is committed only when each of its tables then holds as
 // many rows as the source's did; otherwise nothing is changed.

@@ -2,6 +2,8 @@
 
 #include "db/core/CustomerTable.h"
 #include "db/core/DbConnection.h"
+#include "db/core/TableNames.h"
+#include "db/DataSourceOpen.h"
 #include "db/file/Schema.h"
 #include "db/server/ServerSchema.h"
 #include "filesafety/FileReplace.h"
@@ -16,15 +18,6 @@ namespace ServerData {
 
 namespace {
 
-class NameList : public RowSink {
-  public:
-    void Columns(const QStringList&) override {}
-    void Row(std::int64_t, std::int64_t, std::span<const std::string_view> fields) override {
-        names.append(QString::fromUtf8(fields[0].data(), qsizetype(fields[0].size())));
-    }
-    QStringList names;
-};
-
 DataTransfer::Outcome Failed(const QString& error) {
     return {false, error, 0};
 }
@@ -32,16 +25,14 @@ DataTransfer::Outcome Failed(const QString& error) {
 } // namespace
 
 std::optional<QStringList> TablesThere(DbConnection& server, QString* error) {
-    NameList tables;
-    if (!server.Select(
-            "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()", {},
-            tables)) {
+    const std::optional<QSet<QString>> tables = TableNames(server);
+    if (!tables) {
         *error = server.LastError();
         return std::nullopt;
     }
     QStringList there;
     for (const QString& table : DataFiles::kTables)
-        if (tables.names.contains(table))
+        if (tables->contains(table))
             there.append(table);
     return there;
 }
@@ -54,8 +45,9 @@ DatabaseCreation::Outcome Create(DbConnection& server, const QString& userName, 
     const std::optional<QStringList> there = TablesThere(server, &error);
     if (!there)
         return {Result::Failed, error};
+    // Made by an older program: it gains the side tables.
     if (!there->isEmpty())
-        return {Result::AlreadyThere, {}};
+        return {Result::AlreadyThere, AddMissingSideTables(server) ? QString() : server.LastError()};
     // No mirror: the server keeps the data.
     if (server.ExecuteNative("BEGIN") && server.ExecuteNative(ServerSchema::CreateScript() + ServerSchema::DesksRoleScript()) &&
         Schema::InsertFirstRows(server, DatabaseCreation::DeliveredRows({}, userName, password)) &&

@@ -4,6 +4,8 @@
 #include "db/core/CustomerFields.h"
 #include "db/core/SettingsTables.h"
 
+#include <QRegularExpression>
+
 namespace TableColumns {
 
 namespace {
@@ -72,6 +74,18 @@ QString CreateTableStatement(const Table& table, const ColumnTypes& types, const
         columns.append(ColumnDefinition(column, types));
     columns += moreColumns;
     return "CREATE TABLE " + table.name + " (\n    " + columns.join(",\n    ") + "\n);\n";
+}
+
+QStringList CreateIndexStatements(const Table& table) {
+    QStringList statements;
+    for (const QString& column : table.indexed)
+        statements.append(QString("CREATE INDEX %1_%2 ON %1 (%2);\n").arg(table.name, column));
+    return statements;
+}
+
+QString WhenMissing(const QString& createStatement) {
+    static const QRegularExpression create(R"(^CREATE (TABLE|INDEX) )");
+    return QString(createStatement).replace(create, "CREATE \\1 IF NOT EXISTS ");
 }
 
 const QList<Table>& Tables() {

@@ -23,6 +23,7 @@ struct Column {
 struct Table {
     QString name;
     QList<Column> columns; // in stored order
+    QStringList indexed = {}; // columns that each get an index of their own
 };
 
 // How an engine writes each kind of column: the key's whole type, the others' type name (NOT NULL
@@ -37,6 +38,10 @@ QString ColumnDefinition(const Column& column, const ColumnTypes& types);
 // CREATE TABLE with the table's columns, then `moreColumns` (whole definitions).
 QString CreateTableStatement(const Table& table, const ColumnTypes& types,
                              const QStringList& moreColumns = {});
+// One CREATE INDEX per indexed column, named "<table>_<column>"; both engines read them alike.
+QStringList CreateIndexStatements(const Table& table);
+// The same as statements that leave an existing table or index alone (a server's upgrade).
+QString WhenMissing(const QString& createStatement);
 
 // In the order of DataFiles::kTables. Every column but a key has a default, because a new record
 // is stored with only two values and then read back field by field.

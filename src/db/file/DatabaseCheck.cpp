@@ -1,6 +1,7 @@
 #include "db/file/DatabaseCheck.h"
 
 #include "db/core/CustomerTable.h"
+#include "db/core/SideTables.h"
 #include "db/file/Schema.h"
 #include "db/file/SqlConnection.h"
 #include "db/file/SqlStatement.h"
@@ -22,13 +23,20 @@ QString WithoutBlanks(const QString& statement) {
     return text;
 }
 
-// The statement of every table the program makes, by name.
-QHash<QString, QString> ProgramTables() {
-    QHash<QString, QString> tables;
-    for (const QList<TableColumns::Table>* list : {&TableColumns::Tables(), &Schema::SideTables()})
+// "CREATE TABLE name (" or "CREATE INDEX name ON".
+QString ObjectName(const QString& statement) {
+    return statement.section(' ', 2, 2);
+}
+
+// The statement of every table and index the program makes, by name.
+QHash<QString, QString> ProgramObjects() {
+    QHash<QString, QString> objects;
+    for (const QList<TableColumns::Table>* list :
+         {&TableColumns::Tables(), &SideTables::All(), &Schema::FileOnlyTables()})
         for (const TableColumns::Table& table : *list)
-            tables.insert(table.name, WithoutBlanks(Schema::FileTableStatement(table)));
-    return tables;
+            for (const QString& statement : Schema::FileTableStatements(table))
+                objects.insert(ObjectName(statement), WithoutBlanks(statement));
+    return objects;
 }
 
 QString Text(sqlite3_stmt* statement, int column) {
@@ -51,7 +59,7 @@ bool IsProgramDatabase(const QString& path, const QString& password) {
 }
 
 bool HasProgramSchema(const SqlConnection& connection) {
-    static const QHash<QString, QString> programTables = ProgramTables();
+    static const QHash<QString, QString> programObjects = ProgramObjects();
     SqlStatement objects(connection.Handle(), "SELECT type, name, sql FROM sqlite_master");
     if (!objects.Bind({}))
         return false;
@@ -62,8 +70,9 @@ bool HasProgramSchema(const SqlConnection& connection) {
         const bool hasStatement = sqlite3_column_type(objects.Handle(), 2) != SQLITE_NULL;
         if (IsEngineObject(type, name, hasStatement))
             continue;
-        if (type != "table" || !programTables.contains(name) ||
-            WithoutBlanks(Text(objects.Handle(), 2)) != programTables.value(name))
+        const QString statement = WithoutBlanks(Text(objects.Handle(), 2));
+        if ((type != "table" && type != "index") || !programObjects.contains(name) ||
+            statement != programObjects.value(name) || !statement.startsWith("CREATE " + type.toUpper() + " "))
             return false;
         tables.append(name);
     }

@@ -12,9 +12,9 @@ namespace DatabaseCheck {
 bool IsProgramDatabase(const QString& path, const QString& password);
 
 // True when the database holds the five tables exactly as the program makes them, side tables
-// (Schema::SideTables) only as the program makes them, and nothing else but the engine's own
-// bookkeeping: no other table or column, no trigger, view or index, so that a file from
-// elsewhere can bring data only, never code that runs on the next write.
+// (SideTables::All, Schema::FileOnlyTables) and their indexes only as the program makes them, and
+// nothing else but the engine's own bookkeeping: no other table, column or index, no trigger or
+// view, so that a file from elsewhere can bring data only, never code that runs on the next write.
 bool HasProgramSchema(const SqlConnection& connection);
 
 // True when the file opens with the password and the engine's quick check of every page finds

@@ -53,7 +53,7 @@ Held Read(const SqlConnection& connection) {
 // the table and no row carries none and takes one at its next claim.
 bool Create(SqlConnection& connection, const QString& path) {
     // Made from its listed definition: a restore takes no table the program would not make.
-    const TableColumns::Table& table = Schema::SideTables().constFirst();
+    const TableColumns::Table& table = Schema::FileOnlyTables().constFirst();
     if (!HasTable(connection) && !connection.ExecuteNative(Schema::FileTableStatement(table)))
         return false;
     // The file engine's own statement: the one row is replaced whole.

@@ -1,6 +1,7 @@
 #include "db/server/ServerSchema.h"
 
 #include "db/core/CustomerTable.h"
+#include "db/core/SideTables.h"
 #include "db/server/ServerChoice.h"
 #include "db/core/TableColumns.h"
 
@@ -26,13 +27,18 @@ QString KeyColumn(const Table& table) {
     return kRowIdColumn;
 }
 
-QString TableDefinition(const Table& table) {
+QStringList TableDefinition(const Table& table) {
     QStringList hidden;
     if (KeyColumn(table) == kRowIdColumn)
         hidden.append(ColumnDefinition({kRowIdColumn, Kind::Key, {}}, kServerTypes));
     if (table.name == CustomerTable::kTable)
         hidden.append(kVersionColumn + " bigint NOT NULL DEFAULT 1");
-    return CreateTableStatement(table, kServerTypes, hidden);
+    return QStringList{CreateTableStatement(table, kServerTypes, hidden)} + CreateIndexStatements(table);
+}
+
+// The five tables, then the side tables.
+QList<Table> AllTables() {
+    return Tables() + SideTables::All();
 }
 
 // The file engine's statement functions (StoredDate), answer for answer: NULL when there is no date.
@@ -118,16 +124,24 @@ QString ShootDateIndex() {
 
 QString CreateScript() {
     QString script;
-    for (const Table& table : Tables())
-        script += TableDefinition(table);
+    for (const Table& table : AllTables())
+        script += TableDefinition(table).join(QString());
     return script + kDateFunctions + ShootDateIndex() + RecordsTrigger();
+}
+
+QString SideTablesScript() {
+    QString script;
+    for (const Table& table : SideTables::All())
+        for (const QString& statement : TableDefinition(table))
+            script += WhenMissing(statement);
+    return script;
 }
 
 // Another copy of the tool may make the role at the same moment: the loser takes the winner's.
 QString DesksRoleScript() {
     QStringList tables;
     QStringList sequences;
-    for (const Table& table : Tables()) {
+    for (const Table& table : AllTables()) {
         tables.append(table.name);
         sequences.append(QString("pg_get_serial_sequence('%1', '%2')").arg(table.name, KeyColumn(table)));
     }
@@ -149,7 +163,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON %3 TO %1;
 
 QString ResetKeysScript() {
     QString script;
-    for (const Table& table : Tables()) {
+    for (const Table& table : AllTables()) {
         script +=
             QString("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, false) "
                     "FROM %1;\n")

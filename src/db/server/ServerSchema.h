@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The five tables of a customer database on a PostgreSQL server, with the same columns, defaults
+// The five tables of a customer database (and the side tables) on a PostgreSQL server, with the same columns, defaults
 // and NOT NULL as the file's, and what a server adds for several desks.
 namespace ServerSchema {
 
@@ -20,6 +20,9 @@ inline const QString kRecordsChannel = QStringLiteral("lumestra_records");
 // Makes the tables, the date functions cdate(text) and monthday(text) (the file engine's, answer
 // for answer) and the announcing trigger in an empty database.
 QString CreateScript();
+
+// Makes the side tables a database made by an older program lacks; run before DesksRoleScript.
+QString SideTablesScript();
 
 // The group role of the desks' logins: what the program needs of every table and key numbering.
 // A login that is a member uses the tables that another role made.
