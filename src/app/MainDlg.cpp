@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/EndSignalWatch.h"
 #include "app/HelpLauncher.h"
+#include "app/HistoryCommands.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/OtherDesksFollower.h"
@@ -38,6 +39,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSysInfo>
 #include <QTabWidget>
 
 #include <utility>
@@ -139,6 +141,8 @@ void CMainDlg::CreateControls() {
     m_findPanel->setObjectName("m_findPanel");
     m_findArea = InScrollArea(m_findPanel, "m_findArea", this);
     m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
+    m_history = new HistoryCommands(m_db, m_list, m_recordPanel, m_search, this);
+    connect(m_recordPanel, &CRecordPanel::HistoryRequested, m_history, &HistoryCommands::ShowHistory);
     const QSize minimumClient =
         MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
@@ -213,6 +217,8 @@ bool CMainDlg::OnInitDialog() {
     // says so once and the program ends.
     if (!OpenMainDatabase())
         return false;
+    m_db.History().SetAuthor(login.UserName(), QSysInfo::machineHostName());
+    m_history->ExpireTrash();
     UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();
@@ -265,6 +271,10 @@ void CMainDlg::DeleteSelectedRecords() {
     if (!m_follower->ConfirmDelete())
         return;
     const QStringList ids = m_list->KeepSelection().ids;
+    if (ids.size() > kDeleteWithoutRestorePoint)
+        m_autoBackup->TakeRestorePoint("删除前");
+    // The whole delete is one step of the history.
+    const HistoryStep step(m_db.History(), HistoryActions::kDelete);
     CListFillDlg remove(CListFillDlg::LISTFILL_DELETE, &m_db, m_list, this);
     remove.DoModal();
     m_search->Refresh(ids);
@@ -340,8 +350,17 @@ void CMainDlg::OnCommand(int id) {
     case ID_BACKUP:
         BackupRestore(m_db, this, [this] { ReloadAfterSettings(); }).OnBackup();
         break;
-    case ID_RESTORE:
-        BackupRestore(m_db, this, [this] { ReloadAfterSettings(); }).OnRestore();
+    case ID_RESTORE: {
+        BackupRestore restore(m_db, this, [this] { ReloadAfterSettings(); });
+        restore.beforeReplace = [this] { m_autoBackup->TakeRestorePoint("还原前"); };
+        restore.OnRestore();
+        break;
+    }
+    case ID_HISTORY:
+        m_history->ShowHistory();
+        break;
+    case ID_TRASH:
+        m_history->ShowTrash();
         break;
     case ID_DELETE:
         DeleteSelectedRecords();
@@ -388,6 +407,9 @@ void CMainDlg::BuildMenuBar() {
     QMenu* edit = m_menuBar->addMenu("编辑(&E)");
     AddCommand(edit, "删除选定记录(&D)", ID_DELETE);
     AddCommand(edit, "插入记录(&I)", ID_INSERT);
+    edit->addSeparator();
+    AddCommand(edit, "历史...", ID_HISTORY);
+    AddCommand(edit, "回收站...", ID_TRASH);
     // Alt+F belongs to "文件(&F)".
     AddSortItems(m_menuBar->addMenu("排序(&O)"), ID_SORT_FIRST);
     QMenu* settings = m_menuBar->addMenu("设置(&S)");
@@ -408,6 +430,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
     QMenu menu(this);
     AddCommand(&menu, "插入记录(&I)", ID_CONTEXT_INSERT);
     AddCommand(&menu, "删除(&D)", ID_CONTEXT_DELETE);
+    AddCommand(&menu, "历史...", ID_CONTEXT_HISTORY);
     menu.addSeparator();
     AddSortItems(menu.addMenu("排序(&F)"), ID_CONTEXT_SORT_FIRST);
     AddCommand(&menu, "打印家庭地址(&P)", ID_CONTEXT_PRINT);
@@ -418,6 +441,8 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
         OnCommand(ID_INSERT);
     else if (id == ID_CONTEXT_DELETE)
         OnCommand(ID_DELETE);
+    else if (id == ID_CONTEXT_HISTORY)
+        OnCommand(ID_HISTORY);
     else if (id >= ID_CONTEXT_SORT_FIRST && id < ID_CONTEXT_SORT_FIRST + kSortItems)
         OnCommand(ID_SORT_FIRST + id - ID_CONTEXT_SORT_FIRST);
     else if (id == ID_CONTEXT_PRINT)

@@ -12,6 +12,7 @@ class CRecordPanel;
 class CSearchBox;
 class CustomerSearch;
 class HelpLauncher;
+class HistoryCommands;
 class OtherDesksFollower;
 class QLabel;
 class QMenuBar;
@@ -43,7 +44,12 @@ class CMainDlg : public QDialog {
         ID_PRINT = 32789,
         ID_INSERT = 32795,
         ID_SORT_FIRST = 32796,
+        ID_HISTORY = 32810,
+        ID_TRASH = 32811,
+        ID_CONTEXT_HISTORY = 32812,
     };
+    // A delete of more records than this takes a restore point first.
+    static constexpr int kDeleteWithoutRestorePoint = 10;
     static constexpr int kSortItems = 10;
     // The window is never made so small that the list shows fewer rows; the panels scroll.
     static constexpr int kMinimumListRows = 3;
@@ -136,4 +142,5 @@ class CMainDlg : public QDialog {
     CSearchBox* m_searchBox = nullptr;
     OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
     AutoBackup* m_autoBackup;
+    HistoryCommands* m_history = nullptr;
 };

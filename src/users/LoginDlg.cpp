@@ -153,6 +153,10 @@ void CLoginDlg::OnChooseServer() {
     CServerDlg(this).exec();
 }
 
+QString CLoginDlg::UserName() const {
+    return m_editUser->text();
+}
+
 void CLoginDlg::accept() {
     const QString user = m_editUser->text();
     const QString password = m_editPassword->text();

@@ -25,6 +25,8 @@ class CLoginDlg : public QDialog {
 
     // The login attempt (the default button "登陆" and Enter).
     void accept() override;
+    // The user name the login was made with.
+    QString UserName() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
