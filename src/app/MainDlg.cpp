@@ -1,6 +1,7 @@
 #include "app/MainDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/DuplicateCommands.h"
 #include "app/EndSignalWatch.h"
 #include "app/HelpLauncher.h"
 #include "app/HistoryCommands.h"
@@ -143,6 +144,7 @@ void CMainDlg::CreateControls() {
     m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
     m_history = new HistoryCommands(m_db, m_list, m_recordPanel, m_search, this);
     connect(m_recordPanel, &CRecordPanel::HistoryRequested, m_history, &HistoryCommands::ShowHistory);
+    m_duplicates = new DuplicateCommands(m_db, m_list, m_recordPanel, m_search, m_autoBackup, this);
     const QSize minimumClient =
         MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
@@ -362,6 +364,9 @@ void CMainDlg::OnCommand(int id) {
     case ID_TRASH:
         m_history->ShowTrash();
         break;
+    case ID_MERGE:
+        m_duplicates->Merge();
+        break;
     case ID_DELETE:
         DeleteSelectedRecords();
         break;
@@ -410,6 +415,7 @@ void CMainDlg::BuildMenuBar() {
     edit->addSeparator();
     AddCommand(edit, "历史...", ID_HISTORY);
     AddCommand(edit, "回收站...", ID_TRASH);
+    AddCommand(edit, "合并...", ID_MERGE);
     // Alt+F belongs to "文件(&F)".
     AddSortItems(m_menuBar->addMenu("排序(&O)"), ID_SORT_FIRST);
     QMenu* settings = m_menuBar->addMenu("设置(&S)");
@@ -431,6 +437,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
     AddCommand(&menu, "插入记录(&I)", ID_CONTEXT_INSERT);
     AddCommand(&menu, "删除(&D)", ID_CONTEXT_DELETE);
     AddCommand(&menu, "历史...", ID_CONTEXT_HISTORY);
+    AddCommand(&menu, "合并...", ID_CONTEXT_MERGE);
     menu.addSeparator();
     AddSortItems(menu.addMenu("排序(&F)"), ID_CONTEXT_SORT_FIRST);
     AddCommand(&menu, "打印家庭地址(&P)", ID_CONTEXT_PRINT);
@@ -443,6 +450,8 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
         OnCommand(ID_DELETE);
     else if (id == ID_CONTEXT_HISTORY)
         OnCommand(ID_HISTORY);
+    else if (id == ID_CONTEXT_MERGE)
+        OnCommand(ID_MERGE);
     else if (id >= ID_CONTEXT_SORT_FIRST && id < ID_CONTEXT_SORT_FIRST + kSortItems)
         OnCommand(ID_SORT_FIRST + id - ID_CONTEXT_SORT_FIRST);
     else if (id == ID_CONTEXT_PRINT)

@@ -11,6 +11,7 @@ class CRecordList;
 class CRecordPanel;
 class CSearchBox;
 class CustomerSearch;
+class DuplicateCommands;
 class HelpLauncher;
 class HistoryCommands;
 class OtherDesksFollower;
@@ -47,6 +48,8 @@ class CMainDlg : public QDialog {
         ID_HISTORY = 32810,
         ID_TRASH = 32811,
         ID_CONTEXT_HISTORY = 32812,
+        ID_MERGE = 32813,
+        ID_CONTEXT_MERGE = 32814,
     };
     // A delete of more records than this takes a restore point first.
     static constexpr int kDeleteWithoutRestorePoint = 10;
@@ -143,4 +146,5 @@ class CMainDlg : public QDialog {
     OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
     AutoBackup* m_autoBackup;
     HistoryCommands* m_history = nullptr;
+    DuplicateCommands* m_duplicates = nullptr;
 };

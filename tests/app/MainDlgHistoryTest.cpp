@@ -6,6 +6,7 @@
 #include "autobackup/AutoBackupSettings.h"
 #include "db/core/CustomerTable.h"
 #include "db/file/DatabaseCheck.h"
+#include "duplicates/MergeDlg.h"
 #include "history/EntryTable.h"
 #include "history/HistoryDlg.h"
 #include "history/TrashDlg.h"
@@ -150,6 +151,37 @@ TEST_F(MainDlgHistoryTest, ALargeDeleteTakesARestorePointFirst) {
         EXPECT_EQ(db.Column(db.MirrorPath(), "SELECT * FROM 回收站", "编号").size(),
                   db.Column(db.DbPath(), "SELECT * FROM 回收站", "编号").size());
     }
+}
+
+// "合并..." on two selected rows: a restore point "合并前" first, then one record in the list and in
+// both files, the other in the trash.
+TEST_F(MainDlgHistoryTest, TwoSelectedRowsAreMergedAfterARestorePoint) {
+    Start(3);
+    messages.replies = {};
+    window.List()->clearSelection();
+    for (const char* id : {"3", "1"})
+        window.List()->selectionModel()->select(window.List()->model()->index(window.List()->FindRow(id), 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    WhenModal<CMergeDlg>([](CMergeDlg* merge) {
+        EXPECT_EQ(merge->KeptId(), "1");
+        QTest::mouseClick(merge->findChild<QPushButton*>("m_buttonMerge"), Qt::LeftButton);
+    });
+    window.OnCommand(CMainDlg::ID_MERGE);
+
+    const QStringList points = QDir(DefaultBackupFolder()).entryList({"*_合并前.gmd"}, QDir::Files);
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + points[0], DatabasePassword()), 3);
+    EXPECT_EQ(Stored("1", "新郎姓名"), (QStringList{"郎3", "郎3"})) << "the newer record's name";
+    EXPECT_TRUE(Stored("3", "新郎姓名").isEmpty());
+    EXPECT_EQ(window.List()->FindRow("3"), -1);
+    EXPECT_EQ(window.List()->GetItemText(window.List()->FindRow("1"), CustomerTable::COL_GROOM), "郎3");
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        EXPECT_EQ(db.Column(path, "SELECT * FROM 回收站", "编号"), QStringList{"3"});
+
+    // Fewer or more than two rows merge nothing.
+    window.List()->SelectOnly(0);
+    window.OnCommand(CMainDlg::ID_MERGE);
+    EXPECT_EQ(messages.Texts(), QStringList{"请选定要合并的两条记录。"});
 }
 
 } // namespace
