@@ -11,7 +11,7 @@ class CustomerSearch;
 class DuplicateNote;
 class QWidget;
 
-// Records that may be the same couple, as the main window offers them: the note under the editor
+// Records that may be the same couple, as the main window offers them: the note over the editor
 // and its link, and "合并..." of two selected rows (after a restore point "合并前"), with the list,
 // the editor and the search brought up to date.
 class DuplicateCommands : public QObject {

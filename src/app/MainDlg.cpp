@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/DuplicateCommands.h"
+#include "duplicates/DuplicateNote.h"
 #include "app/EndSignalWatch.h"
 #include "app/HelpLauncher.h"
 #include "app/HistoryCommands.h"
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSysInfo>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <utility>
@@ -145,6 +147,7 @@ void CMainDlg::CreateControls() {
     m_history = new HistoryCommands(m_db, m_list, m_recordPanel, m_search, this);
     connect(m_recordPanel, &CRecordPanel::HistoryRequested, m_history, &HistoryCommands::ShowHistory);
     m_duplicates = new DuplicateCommands(m_db, m_list, m_recordPanel, m_search, m_autoBackup, this);
+    m_duplicates->Note()->setParent(m_tab);
     const QSize minimumClient =
         MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
@@ -152,6 +155,15 @@ void CMainDlg::CreateControls() {
         area->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
+}
+
+// The row of the tab items always shows, over the editor: a note on the record being typed goes
+// there, between the tab items and the backup status.
+void CMainDlg::PlaceDuplicateNote() {
+    const QRect tabs = m_tab->tabBar()->geometry();
+    const int left = tabs.right() + 12;
+    const int right = m_tab->cornerWidget(Qt::TopRightCorner)->geometry().left() - 12;
+    m_duplicates->Note()->setGeometry(left, tabs.top(), std::max(0, right - left), tabs.height());
 }
 
 // The search reads what the editor wrote: a change typed into it is written before the list's
@@ -537,6 +549,7 @@ void CMainDlg::ApplyLayout() {
     const MainLayout layout = ComputeMainLayout(client.size(), m_bannerLight->size());
     const QPoint origin = client.topLeft();
     m_tab->setGeometry(layout.tab.translated(origin));
+    PlaceDuplicateNote();
     m_list->setGeometry(layout.list.translated(origin));
     for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea})
         if (area)

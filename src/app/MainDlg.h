@@ -122,6 +122,7 @@ class CMainDlg : public QDialog {
     void ShowAbout();
     void ApplyTemplateLayout();
     void CreateSearchBox();
+    void PlaceDuplicateNote();
     void DestroyPanels();
 
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key

@@ -15,14 +15,12 @@ DuplicateNote::DuplicateNote(CRecordPanel* panel, CRecordList* list, const Custo
     setObjectName("m_labelDuplicate");
     setTextFormat(Qt::RichText);
     setStyleSheet("color: #806000");
-    // Under the editor's controls, across them.
-    const QRect controls = panel->childrenRect();
-    setParent(panel);
-    setGeometry(controls.left(), controls.bottom() + 4, controls.width(), fontMetrics().height() + 4);
-    hide();
+    // Room for a usual note from the start, so that what stands beside it never moves.
+    setMinimumWidth(fontMetrics().horizontalAdvance("可能与 No.000000 欧阳某某某/欧阳某某某 重复"));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(panel, &CRecordPanel::FieldTyped, this, &DuplicateNote::Look);
     connect(this, &QLabel::linkActivated, this, &DuplicateNote::ShowRecord);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &QWidget::hide);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &QLabel::clear);
 }
 
 void DuplicateNote::Look(const QString& id, int column) {
@@ -35,12 +33,11 @@ void DuplicateNote::Look(const QString& id, int column) {
         Duplicates::Find(m_search->Index(), id, m_list->GetItemText(row, COL_GROOM),
                          m_list->GetItemText(row, COL_BRIDE), m_list->GetItemText(row, COL_PHONE));
     if (!found) {
-        hide();
+        clear();
         return;
     }
     // Names are typed by users: escaped, they stay text.
     const QString link = QString("No.%1 %2/%3").arg(found->id, found->groom, found->bride).toHtmlEscaped();
     setText(QString("可能与 <a href=\"%1\">%2</a> 重复").arg(found->id.toHtmlEscaped(), link));
     setToolTip(Duplicates::NoteText(*found));
-    show();
 }

@@ -7,9 +7,10 @@ class CRecordList;
 class CRecordPanel;
 class CustomerSearch;
 
-// A quiet note under the editor while a couple's names or phone number are typed: when another
+// A quiet note while a couple's names or phone number are typed in the editor: when another
 // record has the same phone number or both names, "可能与 No.123 张三/李四 重复", its number a
-// link that shows that record. It goes when the editor shows another record.
+// link that shows that record. It goes when the editor shows another record. The window places
+// it where it always shows.
 class DuplicateNote : public QLabel {
     Q_OBJECT
   public:

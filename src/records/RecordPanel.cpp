@@ -173,7 +173,7 @@ void CRecordPanel::CreateControls() {
     m_buttonHistory = new QPushButton("历史...", this);
     m_buttonHistory->setObjectName("m_buttonHistory");
     m_buttonHistory->setAutoDefault(false);
-    Place(m_buttonHistory, {391, 76, 40, 14});
+    Place(m_buttonHistory, {391, 28, 40, 14});
     // In the free strip above the first row of fields.
     m_labelOtherDesks = new QLabel(this);
     m_labelOtherDesks->setObjectName("m_labelOtherDesks");

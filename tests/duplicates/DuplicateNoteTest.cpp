@@ -1,4 +1,4 @@
-// The note under the editor while a new record is typed, on the real editor and list over a real
+// The note while a new record is typed, on the real editor and list over a real
 // database, with the search index the program builds.
 #include "duplicates/DuplicateNote.h"
 #include "records/RecordPanelFixture.h"
@@ -18,13 +18,15 @@ class DuplicateNoteTest : public RecordPanelTest {
         QSignalSpy built(&search, &CustomerSearch::Built);
         ASSERT_TRUE(search.Ready() || built.wait(10000));
         note = new DuplicateNote(panel, list, &search);
+        note->setParent(&window); // the window places it and takes it along
+        note->show();
         QTest::mouseClick(InsertButton(), Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), Edit("m_editGroomName"));
     }
     QString NoteText() const {
         QTextDocument document;
         document.setHtml(note->text());
-        return note->isVisible() ? document.toPlainText() : QString();
+        return note->isVisible() ? document.toPlainText() : "(not shown)";
     }
     void TypeInto(const char* name, const QString& text) {
         QLineEdit* edit = Edit(name);
