@@ -1,9 +1,12 @@
 #include "app/MainDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/DuplicateCommands.h"
+#include "duplicates/DuplicateNote.h"
 #include "app/EndSignalWatch.h"
 #include "app/EventsTab.h"
 #include "app/HelpLauncher.h"
+#include "app/HistoryCommands.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/OtherDesksFollower.h"
@@ -43,6 +46,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSysInfo>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <utility>
@@ -145,6 +150,10 @@ void CMainDlg::CreateControls() {
     m_findArea = InScrollArea(m_findPanel, "m_findArea", this);
     m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
     m_eventsTab = new EventsTab(this);
+    m_history = new HistoryCommands(m_db, m_list, m_recordPanel, m_search, this);
+    connect(m_recordPanel, &CRecordPanel::HistoryRequested, m_history, &HistoryCommands::ShowHistory);
+    m_duplicates = new DuplicateCommands(m_db, m_list, m_recordPanel, m_search, m_autoBackup, this);
+    m_duplicates->Note()->setParent(m_tab);
     const QSize minimumClient =
         MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
@@ -152,6 +161,15 @@ void CMainDlg::CreateControls() {
         area->setGeometry(m_tab->geometry().adjusted(2, MainMeasures::kTabBarHeight, -2, -3));
     SetupListAndTabs();
     connect(m_tab, &QTabWidget::currentChanged, this, &CMainDlg::ApplyTabSelection);
+}
+
+// The row of the tab items always shows, over the editor: a note on the record being typed goes
+// there, between the tab items and the backup status.
+void CMainDlg::PlaceDuplicateNote() {
+    const QRect tabs = m_tab->tabBar()->geometry();
+    const int left = tabs.right() + 12;
+    const int right = m_tab->cornerWidget(Qt::TopRightCorner)->geometry().left() - 12;
+    m_duplicates->Note()->setGeometry(left, tabs.top(), std::max(0, right - left), tabs.height());
 }
 
 // The search reads what the editor wrote: a change typed into it is written before the list's
@@ -232,6 +250,8 @@ bool CMainDlg::OnInitDialog() {
     UserRoles roles(m_db);
     ApplyRole(
         Roles::Stricter(roles.RoleOf(login.UserName()).value_or(Role::Receptionist), roles.LoginRole()));
+    m_db.History().SetAuthor(login.UserName(), QSysInfo::machineHostName());
+    m_history->ExpireTrash();
     UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();
@@ -287,6 +307,10 @@ void CMainDlg::DeleteSelectedRecords() {
     if (!m_follower->ConfirmDelete())
         return;
     const QStringList ids = m_list->KeepSelection().ids;
+    if (ids.size() > kDeleteWithoutRestorePoint)
+        m_autoBackup->TakeRestorePoint("删除前");
+    // The whole delete is one step of the history.
+    const HistoryStep step(m_db.History(), HistoryActions::kDelete);
     CListFillDlg remove(CListFillDlg::LISTFILL_DELETE, &m_db, m_list, this);
     remove.DoModal();
     m_search->Refresh(ids);
@@ -386,8 +410,20 @@ void CMainDlg::OnCommand(int id) {
     case ID_BACKUP:
         BackupRestore(m_db, this, [this] { ReloadAfterSettings(); }).OnBackup();
         break;
-    case ID_RESTORE:
-        BackupRestore(m_db, this, [this] { ReloadAfterSettings(); }).OnRestore();
+    case ID_RESTORE: {
+        BackupRestore restore(m_db, this, [this] { ReloadAfterSettings(); });
+        restore.beforeReplace = [this] { m_autoBackup->TakeRestorePoint("还原前"); };
+        restore.OnRestore();
+        break;
+    }
+    case ID_HISTORY:
+        m_history->ShowHistory();
+        break;
+    case ID_TRASH:
+        m_history->ShowTrash();
+        break;
+    case ID_MERGE:
+        m_duplicates->Merge();
         break;
     case ID_DELETE:
         DeleteSelectedRecords();
@@ -434,6 +470,10 @@ void CMainDlg::BuildMenuBar() {
     QMenu* edit = m_menuBar->addMenu("编辑(&E)");
     AddCommand(edit, "删除选定记录(&D)", ID_DELETE);
     AddCommand(edit, "插入记录(&I)", ID_INSERT);
+    edit->addSeparator();
+    AddCommand(edit, "历史...", ID_HISTORY);
+    AddCommand(edit, "回收站...", ID_TRASH);
+    AddCommand(edit, "合并...", ID_MERGE);
     // Alt+F belongs to "文件(&F)".
     AddSortItems(m_menuBar->addMenu("排序(&O)"), ID_SORT_FIRST);
     QMenu* settings = m_menuBar->addMenu("设置(&S)");
@@ -454,6 +494,8 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
     QMenu menu(this);
     AddCommand(&menu, "插入记录(&I)", ID_CONTEXT_INSERT);
     AddCommand(&menu, "删除(&D)", ID_CONTEXT_DELETE);
+    AddCommand(&menu, "历史...", ID_CONTEXT_HISTORY);
+    AddCommand(&menu, "合并...", ID_CONTEXT_MERGE);
     menu.addSeparator();
     AddSortItems(menu.addMenu("排序(&F)"), ID_CONTEXT_SORT_FIRST);
     AddCommand(&menu, "打印家庭地址(&P)", ID_CONTEXT_PRINT);
@@ -465,6 +507,10 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
         OnCommand(ID_INSERT);
     else if (id == ID_CONTEXT_DELETE)
         OnCommand(ID_DELETE);
+    else if (id == ID_CONTEXT_HISTORY)
+        OnCommand(ID_HISTORY);
+    else if (id == ID_CONTEXT_MERGE)
+        OnCommand(ID_MERGE);
     else if (id >= ID_CONTEXT_SORT_FIRST && id < ID_CONTEXT_SORT_FIRST + kSortItems)
         OnCommand(ID_SORT_FIRST + id - ID_CONTEXT_SORT_FIRST);
     else if (id == ID_CONTEXT_PRINT)
@@ -552,6 +598,7 @@ void CMainDlg::ApplyLayout() {
     const MainLayout layout = ComputeMainLayout(client.size(), m_bannerLight->size());
     const QPoint origin = client.topLeft();
     m_tab->setGeometry(layout.tab.translated(origin));
+    PlaceDuplicateNote();
     m_list->setGeometry(layout.list.translated(origin));
     QWidget* events = m_eventsTab ? m_eventsTab->Panel() : nullptr;
     for (QWidget* area : std::initializer_list<QWidget*>{m_recordArea, m_findArea, events})

@@ -13,7 +13,9 @@ class CRecordPanel;
 class CSearchBox;
 class CustomerSearch;
 class EventsTab;
+class DuplicateCommands;
 class HelpLauncher;
+class HistoryCommands;
 class OtherDesksFollower;
 class QLabel;
 class QMenuBar;
@@ -45,8 +47,15 @@ class CMainDlg : public QDialog {
         ID_PRINT = 32789,
         ID_INSERT = 32795,
         ID_SORT_FIRST = 32796,
-        ID_SETTINGS_FOLLOWUPS = 32810, // a page of the settings dialog only
+        ID_SETTINGS_FOLLOWUPS = 32815, // a page of the settings dialog only
+        ID_HISTORY = 32810,
+        ID_TRASH = 32811,
+        ID_CONTEXT_HISTORY = 32812,
+        ID_MERGE = 32813,
+        ID_CONTEXT_MERGE = 32814,
     };
+    // A delete of more records than this takes a restore point first.
+    static constexpr int kDeleteWithoutRestorePoint = 10;
     static constexpr int kSortItems = 10;
     // The window is never made so small that the list shows fewer rows; the panels scroll.
     static constexpr int kMinimumListRows = 3;
@@ -119,6 +128,7 @@ class CMainDlg : public QDialog {
     void ShowAbout();
     void ApplyTemplateLayout();
     void CreateSearchBox();
+    void PlaceDuplicateNote();
     void DestroyPanels();
 
     QTimer m_selectionTimer; // timer 0: the editor follows the list 100 ms after a key
@@ -145,4 +155,6 @@ class CMainDlg : public QDialog {
     AutoBackup* m_autoBackup;
     Role m_role = Role::Owner;
     QString m_userName; // who logged in; empty before
+    HistoryCommands* m_history = nullptr;
+    DuplicateCommands* m_duplicates = nullptr;
 };

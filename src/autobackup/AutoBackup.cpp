@@ -3,6 +3,8 @@
 #include "common/core/BackgroundJobs.h"
 #include "db/AccessDb.h"
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 kDay = 24 * 60 * 60;
@@ -74,6 +76,15 @@ void AutoBackup::BackUpAtEnd() {
     Record(job.Run());
 }
 
+bool AutoBackup::TakeRestorePoint(const QString& step) {
+    WaitUntilIdle();
+    AutoBackupJob job = MakeJob(AutoBackupSettings::Load());
+    job.step = step;
+    const AutoBackupOutcome outcome = job.Run();
+    Record(outcome);
+    return outcome.AnyGood();
+}
+
 void AutoBackup::WaitUntilIdle() {
     if (!Running())
         return;
@@ -116,4 +127,6 @@ void AutoBackup::Record(const AutoBackupOutcome& outcome) {
         record.lastGood = outcome.taken;
     record.Save();
     emit StatusChanged();
+    if (!record.failure.isEmpty() && !std::exchange(m_failureTold, true))
+        emit FirstFailure(record.failure);
 }

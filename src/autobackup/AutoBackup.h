@@ -41,6 +41,10 @@ class AutoBackup : public QObject {
     void Look();
     // At the end of a normal run: waits for a backup being written, then writes one more.
     void BackUpAtEnd();
+    // Before a step that changes much (a restore, an import, a merge, a large delete): a backup
+    // now, checked and named for the step ("还原前"), whether or not one is due. False when none
+    // could be written.
+    bool TakeRestorePoint(const QString& step);
     // Blocks until no backup is being written (its outcome is recorded).
     void WaitUntilIdle();
     bool Running() const { return m_job != nullptr; }
@@ -52,6 +56,8 @@ class AutoBackup : public QObject {
 
   signals:
     void StatusChanged();
+    // The first failed backup of the run, with its reason; later ones show in the status alone.
+    void FirstFailure(const QString& reason);
 
   private:
     void BackUpWhenDue();
@@ -64,4 +70,5 @@ class AutoBackup : public QObject {
     bool m_started = false;
     std::unique_ptr<QFutureWatcher<void>> m_job;
     AutoBackupOutcome m_outcome;
+    bool m_failureTold = false;
 };

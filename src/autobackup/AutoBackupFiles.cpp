@@ -18,15 +18,18 @@ QStringList Named(const QString& folder, const QString& pattern) {
 
 } // namespace
 
-QString FileName(const QDateTime& taken) {
-    return kPrefix + taken.toString(kStampFormat) + kEnding;
+QString FileName(const QDateTime& taken, const QString& step) {
+    return kPrefix + taken.toString(kStampFormat) + (step.isEmpty() ? QString() : "_" + step) + kEnding;
 }
 
 std::optional<QDateTime> TakenAt(const QString& fileName) {
     if (!fileName.startsWith(kPrefix) || !fileName.endsWith(kEnding))
         return std::nullopt;
-    const QString stamp = fileName.mid(kPrefix.size(), fileName.size() - kPrefix.size() - kEnding.size());
-    const QDateTime taken = QDateTime::fromString(stamp, kStampFormat);
+    const QString rest = fileName.mid(kPrefix.size(), fileName.size() - kPrefix.size() - kEnding.size());
+    const qsizetype stampLength = kStampFormat.size();
+    if (rest.size() > stampLength && (rest[stampLength] != '_' || rest.size() == stampLength + 1))
+        return std::nullopt;
+    const QDateTime taken = QDateTime::fromString(rest.left(stampLength), kStampFormat);
     return taken.isValid() ? std::optional(taken) : std::nullopt;
 }
 
@@ -34,12 +37,16 @@ QString TemporaryPattern(const QString& folder) {
     return folder + "/." + kPrefix + "XXXXXX";
 }
 
-QList<QDateTime> Backups(const QString& folder) {
-    QList<QDateTime> taken;
+QMap<QString, QDateTime> BackupFiles(const QString& folder) {
+    QMap<QString, QDateTime> files;
     for (const QString& name : Named(folder, kPrefix + "*" + kEnding))
         if (const auto time = TakenAt(name))
-            taken.append(*time);
-    return taken;
+            files.insert(name, *time);
+    return files;
+}
+
+QList<QDateTime> Backups(const QString& folder) {
+    return BackupFiles(folder).values();
 }
 
 void RemoveLeftovers(const QString& folder) {
@@ -48,11 +55,11 @@ void RemoveLeftovers(const QString& folder) {
 }
 
 void Prune(const QString& folder) {
-    const QList<QDateTime> all = Backups(folder);
-    const QList<QDateTime> kept = BackupsToKeep(all);
-    for (const QDateTime& taken : all)
-        if (!kept.contains(taken))
-            QFile::remove(folder + "/" + FileName(taken));
+    const QMap<QString, QDateTime> all = BackupFiles(folder);
+    const QList<QDateTime> kept = BackupsToKeep(all.values());
+    for (auto file = all.cbegin(); file != all.cend(); ++file)
+        if (!kept.contains(file.value()))
+            QFile::remove(folder + "/" + file.key());
 }
 
 } // namespace AutoBackupFiles

@@ -88,7 +88,7 @@ FolderBackup AutoBackupJob::BackUpInto(const QString& folder) const {
         return result;
     }
     AutoBackupFiles::RemoveLeftovers(folder);
-    const QString target = folder + "/" + AutoBackupFiles::FileName(m_taken);
+    const QString target = folder + "/" + AutoBackupFiles::FileName(m_taken, step);
     result.failure = WriteCheckedCopy(folder, target);
     if (result.Good()) {
         result.file = target;

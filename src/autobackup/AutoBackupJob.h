@@ -45,6 +45,8 @@ class AutoBackupJob {
     // When set, the connection text of the server whose data is backed up (written into the
     // file) instead of the database file.
     QString server;
+    // The step the backup is taken before ("还原前"), named in its file; empty for a daily one.
+    QString step;
     // Looks at (or damages) the copy before it is checked: a seam for tests of the check.
     std::function<void(const QString& copyPath)> beforeCheck;
 

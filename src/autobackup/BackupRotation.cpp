@@ -42,9 +42,10 @@ QList<QDateTime> BackupsToKeep(const QList<QDateTime>& taken) {
                        : NewestPerGroup(
                              newestFirst, [](const QDateTime& t) { return WeekKey(t.date()); }, kKeptWeeks,
                              WeekKey(days.last().date()));
+    const QList<QDateTime> latest = newestFirst.mid(0, kKeptLatest);
     QList<QDateTime> kept;
     for (const QDateTime& time : taken)
-        if (days.contains(time) || weeks.contains(time))
+        if (latest.contains(time) || days.contains(time) || weeks.contains(time))
             kept.append(time);
     return kept;
 }

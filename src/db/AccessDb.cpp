@@ -144,38 +144,55 @@ int CAccessDb::Execute(const QString& statement, const QStringList& params) {
     const std::optional<Sql::Statement> parsed = StatementParser::Parse(statement, params, &refusal);
     if (!parsed)
         return Fail(DbError::Kind::Operation, refusal);
-    if (!m_connection->Execute(*parsed))
-        return Fail(DbError::Kind::Operation, m_connection->LastError());
-    if (!MirrorAttached() || !m_mirrorConnection) {
-        m_mirrorInStep.clear();
-        return 1;
-    }
-    return m_mirrorConnection->Execute(*parsed) ? 1 : MirrorFailed(m_mirrorConnection->LastError());
+    if (parsed->kind == Sql::Statement::Kind::Delete && parsed->table.text == CustomerTable::kTable)
+        return DeleteCustomers(*parsed);
+    const auto execute = [&](DbConnection& connection) { return connection.Execute(*parsed); };
+    return WriteBoth(execute, execute, false);
 }
 
 int CAccessDb::AddNewRecord(const QStringList& names, const QStringList& values) {
     if (!CanWriteRow(names, values))
         return 0;
-    if (!m_rows->AddNew(names, values))
-        return Fail(DbError::Kind::Operation, m_rows->LastError());
+    const bool customer = ReadsCustomers();
+    std::optional<Sql::Statement> history;
+    const auto add = [&](DbConnection& connection) {
+        if (!m_rows->AddNew(names, values))
+            return connection.SetError(m_rows->LastError());
+        if (customer)
+            history = m_history.HistoryRows(m_rows->CurrentRowid(), HistoryActions::kInsert,
+                                            FieldDifferences(names, {}, RowTexts(names)));
+        return !history || connection.Execute(*history);
+    };
     // The mirror row takes the main row's key, so the two files never number a record differently.
-    const std::int64_t rowid = m_rows->CurrentRowid();
-    return WriteToMirror([&](DbConnection& mirror) {
-        return mirror.InsertRow(m_rows->Table(), names, values, rowid).has_value();
-    });
+    const auto addToMirror = [&](DbConnection& mirror) {
+        return mirror.InsertRow(m_rows->Table(), names, values, m_rows->CurrentRowid()).has_value() &&
+               (!history || mirror.Execute(*history));
+    };
+    return WriteBoth(add, addToMirror, customer);
 }
 
 int CAccessDb::UpdateRecord(const QStringList& names, const QStringList& values) {
     if (!CanWriteRow(names, values))
         return 0;
     m_updateConflict = false;
-    if (!m_rows->Update(names, values)) {
-        m_updateConflict = m_rows->Conflict();
-        return m_updateConflict ? 0 : Fail(DbError::Kind::Operation, m_rows->LastError());
-    }
-    return WriteToMirror([&](DbConnection& mirror) {
-        return mirror.UpdateRow(m_rows->Table(), m_rows->CurrentRowid(), names, values, 0);
-    });
+    const bool customer = ReadsCustomers();
+    const QStringList before = customer ? RowTexts(names) : QStringList();
+    std::optional<Sql::Statement> history;
+    const auto update = [&](DbConnection& connection) {
+        if (!m_rows->Update(names, values)) {
+            m_updateConflict = m_rows->Conflict();
+            return connection.SetError(m_rows->LastError());
+        }
+        if (customer)
+            history = m_history.HistoryRows(m_rows->CurrentRowid(), HistoryActions::kEdit,
+                                            FieldDifferences(names, before, RowTexts(names)));
+        return !history || connection.Execute(*history);
+    };
+    const auto updateMirror = [&](DbConnection& mirror) {
+        return mirror.UpdateRow(m_rows->Table(), m_rows->CurrentRowid(), names, values, 0) &&
+               (!history || mirror.Execute(*history));
+    };
+    return WriteBoth(update, updateMirror, customer);
 }
 
 bool CAccessDb::CanWriteRow(const QStringList& names, const QStringList& values) {

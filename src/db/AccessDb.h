@@ -3,6 +3,7 @@
 #include "db/DataTransfer.h"
 #include "db/core/DbConnection.h"
 #include "db/core/DbError.h"
+#include "history/core/ChangeRecorder.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ class StaticResultSet;
 // customer database alone. Operations return 1 when done and 0 when not done; an engine error
 // stays in LastError() and is handed once to the report the owner set (the window shows it), and
 // the operation returns 0, so the caller's action stops.
+// Every change of a customer record (table 列表) is written down in the change history, in the
+// transaction that makes it, and a deleted record goes into the trash; History() says who makes
+// the changes and groups them into steps.
 // A failure of the mirror alone does not stop the action: it is reported as well, the mirror
 // takes no further part until the connection is opened again, and it no longer counts as in
 // step, so the next refresh copies it afresh.
@@ -42,6 +46,11 @@ class CAccessDb {
     // UpdateConflict() then tells the caller, who lets the user choose.
     int UpdateRecord(const QStringList& names, const QStringList& values);
     bool UpdateConflict() const { return m_updateConflict; }
+    // Puts a customer record back under its old number `record` with those fields and removes
+    // its row `trashKey` from the trash, in one transaction.
+    int BringBackRecord(std::int64_t trashKey, std::int64_t record, const QStringList& names,
+                        const QStringList& values);
+    ChangeRecorder& History() { return m_history; }
     // The version of the current row as the result set read it; 0 where the engine keeps none.
     qint64 GetRecordVersion() const;
     int MoveNext();
@@ -95,6 +104,15 @@ class CAccessDb {
     int Step(bool (StaticResultSet::*move)(), bool (StaticResultSet::*atEnd)() const);
     bool CanWriteRow(const QStringList& names, const QStringList& values);
     int WriteToMirror(const std::function<bool(DbConnection&)>& write);
+    // Whether the current result set reads customer records, whose changes the history keeps.
+    bool ReadsCustomers() const;
+    // The current row's texts of those fields.
+    QStringList RowTexts(const QStringList& names) const;
+    int DeleteCustomers(const Sql::Statement& remove);
+    // Runs `write` on the customer database, then `mirrorWrite` on the mirror, each in one
+    // transaction when `together`; 1 when the customer database kept the change.
+    using Write = std::function<bool(DbConnection&)>;
+    int WriteBoth(const Write& write, const Write& mirrorWrite, bool together);
     int MirrorFailed(QString error); // a copy: the error lives in the connection it lets go
     // Keeps and reports the error; 0, the result of the failed operation.
     int Fail(DbError::Kind kind, const QString& reason = {});
@@ -110,6 +128,7 @@ class CAccessDb {
     QString m_mirrorInStep;
     QString m_foreignMirror;
     DbError m_error;
+    ChangeRecorder m_history;
     std::function<void(const DbError&)> m_report;
 };
 

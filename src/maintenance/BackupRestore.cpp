@@ -153,6 +153,7 @@ void BackupRestore::OnRestore() {
         mirror.OpenMainDatabase();
         return;
     }
+    BeforeReplace();
     m_refusal = kRestoreFailed;
     const FileCopyResult result =
         ReplaceFileWithProgress("正在还原数据库...", backup, MainDatabasePath(), m_owner,
@@ -185,6 +186,12 @@ void BackupRestore::BackUpServer(const QString& target) {
 
 // The server's rows are all replaced in one transaction, so a failure leaves them as they were.
 // Other desks would go on showing and saving the rows replaced: none may be connected.
+bool BackupRestore::BeforeReplace() const {
+    if (beforeReplace)
+        beforeReplace();
+    return true;
+}
+
 void BackupRestore::RestoreServer() {
     if (EnsureConnection(m_db) != 1 || !AloneOnServer())
         return;
@@ -208,7 +215,7 @@ void BackupRestore::RestoreServer() {
         return;
     }
     const DataTransfer::Outcome outcome =
-        ConfirmReplace(path, RestoreTexts::Place::Server, current.records) && AloneOnServer()
+        ConfirmReplace(path, RestoreTexts::Place::Server, current.records) && AloneOnServer() && BeforeReplace()
             ? m_db.ReplaceData(path, DatabasePassword())
             : DataTransfer::Outcome{};
     if (!outcome.done) {

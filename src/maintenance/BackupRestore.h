@@ -21,6 +21,9 @@ class BackupRestore {
     void OnBackup();
     void OnRestore();
 
+    // Runs once the user agreed to a restore, before the data are replaced (a restore point).
+    std::function<void()> beforeReplace;
+
     static const QString kFilter;
     // Where a restore keeps the data it replaced, in the database's folder (one generation); on a
     // server, the server's data written into such a file.
@@ -35,6 +38,7 @@ class BackupRestore {
     bool ConfirmReplace(const QString& backup, RestoreTexts::Place place, qint64 currentRecords);
     static QString KeptPath();
     bool AcceptRestoredCopy(const QString& copyPath);
+    bool BeforeReplace() const;
     void Inform(const QString& text) const;
 
     CAccessDb& m_db;

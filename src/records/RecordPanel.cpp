@@ -170,6 +170,10 @@ void CRecordPanel::CreateControls() {
     // dialog's default anywhere in it. Enter does nothing in the panel and in the main window.
     m_buttonInsert->setAutoDefault(false);
     Place(m_buttonInsert, {391, 46, 40, 26});
+    m_buttonHistory = new QPushButton("历史...", this);
+    m_buttonHistory->setObjectName("m_buttonHistory");
+    m_buttonHistory->setAutoDefault(false);
+    Place(m_buttonHistory, {391, 28, 40, 14});
     // In the free strip above the first row of fields.
     m_labelOtherDesks = new QLabel(this);
     m_labelOtherDesks->setObjectName("m_labelOtherDesks");
@@ -296,6 +300,10 @@ void CRecordPanel::ConnectHandlers() {
 
     connect(m_checkAllowEdit, &QCheckBox::clicked, this, &CRecordPanel::ShowSelectedRecord);
     connect(m_buttonInsert, &QPushButton::clicked, this, &CRecordPanel::InsertRecord);
+    connect(m_buttonHistory, &QPushButton::clicked, this, [this] {
+        if (!RecordOnShow().isEmpty())
+            emit HistoryRequested(RecordOnShow());
+    });
 }
 
 bool CRecordPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -502,8 +510,10 @@ int CRecordPanel::RowOnShow() const {
 
 // A change reaches only the row of the record the editor shows, never another customer's.
 void CRecordPanel::WriteTypedCell(int column, const QString& text) {
-    if (MarkDirty() == 1)
-        m_pList->SetItemText(RowOnShow(), column, text);
+    if (MarkDirty() != 1)
+        return;
+    m_pList->SetItemText(RowOnShow(), column, text);
+    emit FieldTyped(RecordOnShow(), column);
 }
 
 void CRecordPanel::OnChoice(QComboBox* combo, int column) {

@@ -84,6 +84,10 @@ class CRecordPanel : public QWidget {
     // A record was written to 列表 (a save or an insert), found gone when it was to be saved, or
     // found changed by another desk.
     void RecordStored(const QString& id);
+    // A key typed into the field of list column `column` of the record `id` shows in its row.
+    void FieldTyped(const QString& id, int column);
+    // "历史..." was clicked while the editor showed the record `id`.
+    void HistoryRequested(const QString& id);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -167,6 +171,7 @@ class CRecordPanel : public QWidget {
     QLineEdit* m_editRecordId = nullptr; // the 编号 of the record on show
     QCheckBox* m_checkAllowEdit = nullptr;
     QPushButton* m_buttonInsert = nullptr;
+    QPushButton* m_buttonHistory = nullptr;
     QLabel* m_labelOtherDesks = nullptr; // the fields other desks changed while this desk typed
 
     QList<QWidget*> m_dataControls; // the 24 controls EnableFields switches

@@ -3,6 +3,7 @@
 #include "common/core/MessageService.h"
 #include "autobackup/AutoBackup.h"
 #include "autobackup/AutoBackupFiles.h"
+#include "db/file/DatabaseCheck.h"
 #include "maintenance/BackupStatusLine.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -68,6 +70,24 @@ TEST_F(BackupCommandTest, BackUpChangeAndRestore) {
     EXPECT_EQ(Grooms(db.MirrorPath()), QStringList{"甲"});
     EXPECT_EQ(window.Database().MirrorPath(), db.MirrorPath());
     EXPECT_EQ(window.Database().DbOpen(), 1);
+}
+
+// Before the data are replaced, and only once the user agreed, a checked restore point "还原前"
+// keeps them among the automatic backups.
+TEST_F(BackupCommandTest, ARestoreTakesARestorePointOfTheDataItReplaces) {
+    Choose(CMainDlg::ID_BACKUP, backups.filePath("今天"));
+    window.OnCommand(CMainDlg::ID_INSERT);
+    const QStringList pattern = {"*_还原前.gmd"};
+
+    messages.replies = {MessageReply::Cancel};
+    Choose(CMainDlg::ID_RESTORE, backups.filePath("今天.gmd"));
+    EXPECT_TRUE(QDir(DefaultBackupFolder()).entryList(pattern, QDir::Files).isEmpty());
+
+    Choose(CMainDlg::ID_RESTORE, backups.filePath("今天.gmd"));
+    const QStringList points = QDir(DefaultBackupFolder()).entryList(pattern, QDir::Files);
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + points[0], DatabasePassword()), 2);
+    EXPECT_EQ(Grooms(db.DbPath()), QStringList{"甲"});
 }
 
 // The record on show is not in the restored data: the editor is emptied instead of showing it.

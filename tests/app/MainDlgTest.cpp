@@ -27,6 +27,8 @@
 #include "support/Typing.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -147,7 +149,8 @@ TEST_F(MainDlgTest, EnterDoesNothingAndLeavingAsksFirst) {
 }
 
 // A first run backs up after the login and again when the user leaves; the second backup holds
-// the record added in between and, as the newest of the day, takes the first one's place.
+// the record added in between, and the first one stays beside it (an evening close never takes
+// the place of the morning's copy).
 TEST_F(MainDlgTest, ARunBacksUpAfterTheLoginAndAtItsEnd) {
     QList<QDateTime> first;
     RunLoggedIn([&] {
@@ -157,11 +160,13 @@ TEST_F(MainDlgTest, ARunBacksUpAfterTheLoginAndAtItsEnd) {
         QTest::qWait(1100); // the second backup's name is a second later
         Close(MessageReply::Ok);
     });
-    const QList<QDateTime> last = AutoBackupFiles::Backups(DefaultBackupFolder());
+    QList<QDateTime> last = AutoBackupFiles::Backups(DefaultBackupFolder());
+    std::sort(last.begin(), last.end());
     ASSERT_EQ(first.size(), 1);
-    ASSERT_EQ(last.size(), 1);
-    EXPECT_GT(last[0], first[0]);
-    EXPECT_EQ(DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + AutoBackupFiles::FileName(last[0]),
+    ASSERT_EQ(last.size(), 2);
+    EXPECT_EQ(last[0], first[0]);
+    EXPECT_GT(last[1], first[0]);
+    EXPECT_EQ(DatabaseCheck::RecordCount(DefaultBackupFolder() + "/" + AutoBackupFiles::FileName(last[1]),
                                          DatabasePassword()),
               1);
 }
@@ -196,6 +201,10 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
                                   "编辑(&E)",
                                   "删除选定记录(&D)=32776",
                                   "插入记录(&I)=32795",
+                                  "-",
+                                  "历史...=32810",
+                                  "回收站...=32811",
+                                  "合并...=32813",
                                   "排序(&O)",
                                   "新郎姓名=32796",
                                   "新娘姓名=32797",

@@ -4,6 +4,7 @@
 #include "db/file/SqlConnection.h"
 #include "autobackup/AutoBackupFiles.h"
 #include "maintenance/BackupStatusLine.h"
+#include "support/MessageRecorder.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestDatabase.h"
 
@@ -84,17 +85,55 @@ TEST_F(AutoBackupTest, TheFirstStartBacksUpIntoTheDefaultFolderAndTheLineShowsIt
 }
 
 // One look a day for 60 simulated days, each taking the backup of that day.
-TEST_F(AutoBackupTest, SixtyDaysLeaveSevenDailyAndFourWeeklyBackups) {
+TEST_F(AutoBackupTest, SixtyDaysLeaveTheLastTenAndFourWeeklyBackups) {
     for (int day = 0; day < 60; ++day)
         BackUpAt(At("2026-01-04 18:00").addDays(day));
 
-    EXPECT_EQ(Entries(DefaultBackupFolder()),
-              (QStringList{"自动备份_2026-02-01_18-00-00.gmd", "自动备份_2026-02-08_18-00-00.gmd",
-                           "自动备份_2026-02-15_18-00-00.gmd", "自动备份_2026-02-22_18-00-00.gmd",
-                           "自动备份_2026-02-26_18-00-00.gmd", "自动备份_2026-02-27_18-00-00.gmd",
-                           "自动备份_2026-02-28_18-00-00.gmd", "自动备份_2026-03-01_18-00-00.gmd",
-                           "自动备份_2026-03-02_18-00-00.gmd", "自动备份_2026-03-03_18-00-00.gmd",
-                           "自动备份_2026-03-04_18-00-00.gmd"}));
+    QStringList expected = {"自动备份_2026-02-01_18-00-00.gmd", "自动备份_2026-02-08_18-00-00.gmd",
+                            "自动备份_2026-02-15_18-00-00.gmd", "自动备份_2026-02-22_18-00-00.gmd"};
+    for (int day = 9; day >= 0; --day)
+        expected.append(AutoBackupFiles::FileName(At("2026-03-04 18:00").addDays(-day)));
+    EXPECT_EQ(Entries(DefaultBackupFolder()), expected);
+}
+
+// Before a large step a backup is taken whether or not one is due, checked, and named for the
+// step; the rotation counts it like any other, so the evening's backup at the end of the run
+// does not remove it.
+TEST_F(AutoBackupTest, ARestorePointIsTakenBeforeAStepAndOutlivesTheEveningClose) {
+    for (int day = 0; day < 20; ++day)
+        BackUpAt(At("2026-01-04 18:00").addDays(day));
+    now = At("2026-01-24 09:10");
+    ASSERT_TRUE(backups.TakeRestorePoint("还原前"));
+    const QString point = DefaultBackupFolder() + "/自动备份_2026-01-24_09-10-00_还原前.gmd";
+    EXPECT_EQ(DatabaseCheck::RecordCount(point, DatabasePassword()), 300);
+    EXPECT_EQ(AutoBackupFiles::TakenAt("自动备份_2026-01-24_09-10-00_还原前.gmd"), At("2026-01-24 09:10"));
+
+    now = At("2026-01-24 19:30");
+    backups.BackUpAtEnd();
+
+    const QStringList names = Entries(DefaultBackupFolder());
+    EXPECT_TRUE(names.contains("自动备份_2026-01-24_09-10-00_还原前.gmd")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("自动备份_2026-01-24_19-30-00.gmd"));
+    // The last ten, and the newest of the two weeks before the last seven days.
+    EXPECT_EQ(names.size(), 12) << names.join(' ').toStdString();
+}
+
+// The red line is easily missed: the first failure of a run is also said in a message, once.
+TEST_F(AutoBackupTest, AFailedBackupIsToldOncePerRun) {
+    QTemporaryDir stick;
+    UseSettings(true, stick.filePath("U盘"));
+    MessageRecorder messages;
+    CBackupStatusLine line(backups);
+
+    EXPECT_FALSE(backups.TakeRestorePoint("删除前"));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("自动备份失败。"));
+    EXPECT_TRUE(messages.messages[0].text.contains("备份文件夹不存在：" + stick.filePath("U盘")));
+    EXPECT_TRUE(line.Alarm());
+
+    BackUpAt(At("2026-01-04 20:00"));
+    EXPECT_FALSE(backups.TakeRestorePoint("合并前"));
+    EXPECT_EQ(messages.messages.size(), 1);
 }
 
 // Within a day of the last good backup nothing is due; the end of a run always backs up.

@@ -17,9 +17,9 @@ QStringList Texts(const QList<QDateTime>& times) {
     return texts;
 }
 
-// One backup a day at 18:00 for 60 days up to Wednesday 2026-03-04: the last seven days and the
-// Sundays of the four weeks before the week of the oldest of them.
-TEST(BackupRotation, SixtyDailyBackupsKeepSevenDaysAndFourWeeks) {
+// One backup a day at 18:00 for 60 days up to Wednesday 2026-03-04: the last ten, and the Sundays
+// of the four weeks before the week of the oldest of the last seven days.
+TEST(BackupRotation, SixtyDailyBackupsKeepTheLastTenAndFourWeeks) {
     QList<QDateTime> taken;
     for (int day = 0; day < 60; ++day)
         taken.append(At("2026-01-04 18:00").addDays(day));
@@ -27,22 +27,44 @@ TEST(BackupRotation, SixtyDailyBackupsKeepSevenDaysAndFourWeeks) {
 
     EXPECT_EQ(Texts(BackupsToKeep(taken)),
               (QStringList{"2026-02-01 18:00", "2026-02-08 18:00", "2026-02-15 18:00", "2026-02-22 18:00",
-                           "2026-02-26 18:00", "2026-02-27 18:00", "2026-02-28 18:00", "2026-03-01 18:00",
-                           "2026-03-02 18:00", "2026-03-03 18:00", "2026-03-04 18:00"}));
+                           "2026-02-23 18:00", "2026-02-24 18:00", "2026-02-25 18:00", "2026-02-26 18:00",
+                           "2026-02-27 18:00", "2026-02-28 18:00", "2026-03-01 18:00", "2026-03-02 18:00",
+                           "2026-03-03 18:00", "2026-03-04 18:00"}));
 }
 
-// Several backups a day (start, daily, end of run) keep the newest of each day; days without a
-// backup do not count, so seven days with one reach back further.
-TEST(BackupRotation, KeepsTheNewestOfEachDayAndSkipsDaysWithoutOne) {
-    const QList<QDateTime> taken = {At("2026-03-01 09:00"), At("2026-03-01 18:30"), At("2026-03-02 08:00"),
-                                    At("2026-03-02 12:00"), At("2026-03-02 19:00")};
-    EXPECT_EQ(Texts(BackupsToKeep(taken)), (QStringList{"2026-03-01 18:30", "2026-03-02 19:00"}));
+// Three backups a day (start, daily, end of run) for five days: the ten newest whatever their
+// day, and beyond them the newest of each day.
+TEST(BackupRotation, KeepsTheTenNewestAndTheNewestOfEachDay) {
+    QList<QDateTime> taken;
+    for (int day = 0; day < 5; ++day)
+        for (const char* time : {"09:00", "13:00", "18:30"})
+            taken.append(At(QString("2026-03-01 ") + time).addDays(day));
+
+    EXPECT_EQ(Texts(BackupsToKeep(taken)),
+              (QStringList{"2026-03-01 18:30", "2026-03-02 18:30", "2026-03-03 09:00", "2026-03-03 13:00",
+                           "2026-03-03 18:30", "2026-03-04 09:00", "2026-03-04 13:00", "2026-03-04 18:30",
+                           "2026-03-05 09:00", "2026-03-05 13:00", "2026-03-05 18:30"}));
 
     QList<QDateTime> sparse;
     for (int week = 0; week < 12; ++week)
         sparse.append(At("2026-01-05 10:00").addDays(7 * week)); // Mondays only
-    // Seven Mondays as days, then four weeks before the oldest of them.
+    // Ten Mondays as the newest (seven of them as days), then four weeks before the oldest day.
     EXPECT_EQ(BackupsToKeep(sparse), sparse.mid(1));
+}
+
+// A restore point in the morning and the copy at the evening's close fall on one day: keeping
+// only the newest of the day would remove the morning's, the copy from before the day's work.
+TEST(BackupRotation, TheMorningCopyOutlivesTheEveningClose) {
+    QList<QDateTime> taken;
+    for (int day = 0; day < 30; ++day)
+        taken.append(At("2026-02-01 18:00").addDays(day));
+    const QDateTime morning = At("2026-03-03 08:15");
+    taken.append(morning);
+    taken.append(At("2026-03-03 19:40"));
+
+    const QList<QDateTime> kept = BackupsToKeep(taken);
+    EXPECT_TRUE(kept.contains(morning));
+    EXPECT_TRUE(kept.contains(At("2026-03-03 19:40")));
 }
 
 TEST(BackupRotation, NothingTakenKeepsNothing) {
