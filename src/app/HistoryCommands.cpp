@@ -28,7 +28,7 @@ void HistoryCommands::ShowHistory(const QString& id) {
     }
     // What is being typed is stored first, so that the history holds it too.
     m_panel->SaveRecord();
-    CHistoryDlg history(&m_db, record.toLongLong(), m_window);
+    CHistoryDlg history(&m_db, record.toLongLong(), m_hidden, m_window);
     connect(&history, &CHistoryDlg::RecordPutBack, this, &HistoryCommands::PutBack);
     history.exec();
 }

@@ -24,6 +24,8 @@ class HistoryCommands : public QObject {
     void ShowTrash();
     // At start-up: what has been in the trash longer than the days set leaves it for good.
     void ExpireTrash();
+    // Columns the user may not see: their changes are left out of the history.
+    void SetHiddenColumns(const QStringList& columns) { m_hidden = columns; }
 
   private:
     void PutBack(const QString& id);
@@ -34,4 +36,5 @@ class HistoryCommands : public QObject {
     QPointer<CRecordPanel> m_panel;
     CustomerSearch* m_search;
     QWidget* m_window;
+    QStringList m_hidden;
 };

@@ -389,14 +389,17 @@ void CMainDlg::RefreshPanelsFromSelection() {
 void CMainDlg::ApplyRole(Role role) {
     m_role = role;
     RoleLimits::HideRefused(role, m_menuBar);
+    QStringList hidden;
     for (const CustomerFields::Field& field : CustomerFields::kFields) {
         if (Roles::Shows(role, field))
             continue;
+        hidden.append(QString::fromUtf8(field.stored));
         m_list->setColumnHidden(field.column, true);
         m_recordPanel->HideField(field.column);
         m_findPanel->LeaveOutField(CustomerFields::Caption(field.column));
         m_search->LeaveOut(field.column);
     }
+    m_history->SetHiddenColumns(hidden);
 }
 
 void CMainDlg::OnCommand(int id) {

@@ -15,8 +15,12 @@ std::optional<Right> RightOf(int command) {
         return Right::Export;
     case CMainDlg::ID_RESTORE:
         return Right::Restore;
+    // The trash and a merge delete records, and show every field of both.
     case CMainDlg::ID_DELETE:
     case CMainDlg::ID_CONTEXT_DELETE:
+    case CMainDlg::ID_TRASH:
+    case CMainDlg::ID_MERGE:
+    case CMainDlg::ID_CONTEXT_MERGE:
         return Right::DeleteRecords;
     case CMainDlg::ID_SETTINGS_RECEPTIONISTS:
     case CMainDlg::ID_SETTINGS_PACKAGES:

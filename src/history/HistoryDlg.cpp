@@ -7,8 +7,8 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-CHistoryDlg::CHistoryDlg(CAccessDb* pDb, std::int64_t record, QWidget* parent)
-    : QDialog(parent), m_pDb(pDb), m_record(record) {
+CHistoryDlg::CHistoryDlg(CAccessDb* pDb, std::int64_t record, const QStringList& hidden, QWidget* parent)
+    : QDialog(parent), m_pDb(pDb), m_record(record), m_hidden(hidden) {
     setObjectName("CHistoryDlg");
     setWindowTitle(QString("历史 - No.%1").arg(record));
     m_listHistory = new EntryTable({"时间", "用户", "电脑", "操作", "字段", "原来的内容", "改成的内容"},
@@ -36,6 +36,7 @@ CHistoryDlg::CHistoryDlg(CAccessDb* pDb, std::int64_t record, QWidget* parent)
 
 void CHistoryDlg::Reload() {
     RecordHistory::Read(*m_pDb, m_record, m_entries);
+    m_entries.removeIf([this](const HistoryEntry& entry) { return m_hidden.contains(entry.field); });
     QList<QStringList> rows;
     for (const HistoryEntry& entry : m_entries)
         rows.append({entry.time, entry.user, entry.desk, entry.action, FieldCaption(entry.field),

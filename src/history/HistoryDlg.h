@@ -13,7 +13,8 @@ class QPushButton;
 class CHistoryDlg : public QDialog {
     Q_OBJECT
   public:
-    CHistoryDlg(CAccessDb* pDb, std::int64_t record, QWidget* parent = nullptr);
+    // Changes of the `hidden` columns are neither shown nor put back.
+    CHistoryDlg(CAccessDb* pDb, std::int64_t record, const QStringList& hidden = {}, QWidget* parent = nullptr);
 
     EntryTable* Entries() const { return m_listHistory; }
 
@@ -29,6 +30,7 @@ class CHistoryDlg : public QDialog {
 
     CAccessDb* m_pDb;
     std::int64_t m_record;
+    QStringList m_hidden;
     QList<HistoryEntry> m_entries;
     EntryTable* m_listHistory;
     QPushButton* m_buttonPutBackField;

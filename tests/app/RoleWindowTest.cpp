@@ -1,4 +1,6 @@
 #include "app/MainDlg.h"
+#include "history/EntryTable.h"
+#include "history/HistoryDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"
@@ -77,6 +79,22 @@ TEST_P(RoleWindowTest, MenusAndFields) {
     EXPECT_EQ(fields->findText("前后期消费总额") >= 0, view.amountsShown);
 }
 
+// The history leaves out the changes of the amounts for whom the amounts are hidden.
+TEST_P(RoleWindowTest, TheHistoryShowsTheAmountsOnlyToWhoSeesThem) {
+    for (const QString& path : {db.DbPath(), db.MirrorPath()})
+        db.Exec(path, "INSERT INTO 修改历史 (记录编号, 字段, 旧内容, 新内容) VALUES (1, '新郎姓名', '', '张伟'), "
+                      "(1, '套系金额', '0', '8800')");
+    window.List()->SelectOnly(0);
+    QStringList changed;
+    WhenModal<CHistoryDlg>([&](CHistoryDlg* history) {
+        for (int row = 0; row < history->Entries()->rowCount(); ++row)
+            changed.append(history->Entries()->item(row, 6)->text());
+        history->reject();
+    });
+    window.OnCommand(CMainDlg::ID_HISTORY);
+    EXPECT_EQ(changed, GetParam().amountsShown ? QStringList({"8800", "张伟"}) : QStringList{"张伟"});
+}
+
 // The settings dialog offers a manager the pages of the name lists alone.
 TEST_P(RoleWindowTest, TheSettingsDialogHasATabForEachPageTheRoleMayUse) {
     if (GetParam().role == Role::Receptionist)
@@ -90,8 +108,8 @@ TEST_P(RoleWindowTest, TheSettingsDialogHasATabForEachPageTheRoleMayUse) {
     });
     window.OnCommand(CMainDlg::ID_SETTINGS_PACKAGES);
     EXPECT_EQ(tabs, GetParam().role == Role::Owner
-                        ? (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数"})
-                        : (QStringList{"接待小姐", "套系名称"}));
+                        ? (QStringList{"接待小姐", "套系名称", "用户管理", "系统参数", "跟进提醒"})
+                        : (QStringList{"接待小姐", "套系名称", "跟进提醒"}));
 }
 
 // The Delete key leads to the same command as the menu: refused, nothing is asked or deleted.
@@ -181,18 +199,20 @@ TEST(SignInLogOfTheWindow, LogsEachLoginAttemptAndTheLogout) {
     }
 }
 
-const QStringList kOwnerMenus = {"文件(&F)",         "备份数据库(&B)",   "从备份还原(&R)", "关闭(&C)",
-                                 "打印(&U)",         "打印家庭地址(&P)", "编辑(&E)",       "删除选定记录(&D)",
-                                 "插入记录(&I)",     "排序(&O)",         "套系金额",       "设置(&S)",
-                                 "接待小姐管理(&J)", "套系名称(&T)",     "用户管理(&U)",   "系统参数设置(&X)",
-                                 "帮助(&H)",         "帮助主题(&H)",     "关于本软件(&A)"};
+const QStringList kOwnerMenus = {
+    "文件(&F)",       "备份数据库(&B)",   "从备份还原(&R)",   "关闭(&C)",       "打印(&U)",
+    "打印家庭地址(&P)", "编辑(&E)",         "删除选定记录(&D)", "插入记录(&I)",   "历史...",
+    "回收站...",      "合并...",          "排序(&O)",         "套系金额",       "设置(&S)",
+    "接待小姐管理(&J)", "套系名称(&T)",     "用户管理(&U)",     "系统参数设置(&X)", "帮助(&H)",
+    "帮助主题(&H)",   "关于本软件(&A)"};
 const QStringList kManagerMenus = {
-    "文件(&F)",         "备份数据库(&B)", "关闭(&C)",         "打印(&U)",
-    "打印家庭地址(&P)", "编辑(&E)",       "删除选定记录(&D)", "插入记录(&I)",
-    "排序(&O)",         "套系金额",       "设置(&S)",         "接待小姐管理(&J)",
-    "套系名称(&T)",     "帮助(&H)",       "帮助主题(&H)",     "关于本软件(&A)"};
-const QStringList kReceptionistMenus = {"文件(&F)",     "关闭(&C)",      "打印(&U)", "打印家庭地址(&P)",
-                                        "编辑(&E)",     "插入记录(&I)",  "排序(&O)", "帮助(&H)",
+    "文件(&F)",       "备份数据库(&B)", "关闭(&C)",         "打印(&U)",     "打印家庭地址(&P)",
+    "编辑(&E)",       "删除选定记录(&D)", "插入记录(&I)",     "历史...",      "回收站...",
+    "合并...",        "排序(&O)",       "套系金额",         "设置(&S)",     "接待小姐管理(&J)",
+    "套系名称(&T)",   "帮助(&H)",       "帮助主题(&H)",     "关于本软件(&A)"};
+// A receptionist deletes nothing: no trash and no merge.
+const QStringList kReceptionistMenus = {"文件(&F)", "关闭(&C)", "打印(&U)",     "打印家庭地址(&P)", "编辑(&E)",
+                                        "插入记录(&I)", "历史...", "排序(&O)", "帮助(&H)",
                                         "帮助主题(&H)", "关于本软件(&A)"};
 
 INSTANTIATE_TEST_SUITE_P(Roles, RoleWindowTest,

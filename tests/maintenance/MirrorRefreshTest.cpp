@@ -369,13 +369,14 @@ TEST_F(MirrorRefreshTest, TheMirrorMadeIsPrivate) {
     EXPECT_EQ(QFile::permissions(db.MirrorPath()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// Destroys one page in the middle of a database file (the file still opens).
+// Destroys one page among the records, late in a database file (the file still opens: its
+// schema lies in the first pages).
 void DamagePage(const QString& path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const qint64 pages = file.size() / 1024;
     ASSERT_GT(pages, 8);
-    ASSERT_TRUE(file.seek((pages / 2) * 1024 + 100));
+    ASSERT_TRUE(file.seek((pages * 3 / 4) * 1024 + 100));
     ASSERT_EQ(file.write(QByteArray(200, '\x5a')), 200);
 }
 

@@ -114,6 +114,11 @@ const QList<std::pair<QString, QString>> kActions = {
     {"set role", "INSERT INTO 用户角色 (用户名, 角色) VALUES ('x', '店主')"},
     {"read roles", "SELECT * FROM 用户角色"},
     {"log sign-in", "INSERT INTO 登录记录 (用户名) VALUES ('x')"},
+    {"mark done", "INSERT INTO 安排完成 (编号, 安排) VALUES (1, '选片')"},
+    {"mark lunar", "INSERT INTO 农历生日 (编号) VALUES (1)"},
+    {"change follow-ups", "INSERT INTO 跟进规则 (名称, 天数) VALUES ('选片', 7)"},
+    {"record a change", "INSERT INTO 修改历史 (记录编号, 字段) VALUES (1, '新郎姓名')"},
+    {"move to trash", "INSERT INTO 回收站 (编号) VALUES (2)"},
 };
 
 class GrantRoleRights : public GrantRoleTest, public ::testing::WithParamInterface<RoleRights> {};
@@ -131,7 +136,8 @@ TEST_P(GrantRoleRights, TheServerAllowsTheRoleExactlyItsActions) {
 const QStringList kEverything = {"read amounts",    "read records",  "insert record", "update record",
                                  "update amount",   "insert amount", "delete record", "add receptionist",
                                  "change settings", "add user",      "set role",      "read roles",
-                                 "log sign-in"};
+                                 "log sign-in",     "mark done",     "mark lunar",    "change follow-ups",
+                                 "record a change", "move to trash"};
 
 INSTANTIATE_TEST_SUITE_P(
     Roles, GrantRoleRights,
@@ -139,11 +145,36 @@ INSTANTIATE_TEST_SUITE_P(
         RoleRights{"店主", kEverything},
         RoleRights{"经理",
                    {"read amounts", "read records", "insert record", "update record", "update amount",
-                    "insert amount", "delete record", "add receptionist", "read roles", "log sign-in"}},
-        RoleRights{"前台", {"read records", "insert record", "update record", "read roles", "log sign-in"}}),
+                    "insert amount", "delete record", "add receptionist", "read roles", "log sign-in", "mark done",
+                    "mark lunar", "change follow-ups", "record a change", "move to trash"}},
+        RoleRights{"前台",
+                   {"read records", "insert record", "update record", "read roles", "log sign-in", "mark done",
+                    "mark lunar", "record a change"}}),
     [](const auto& info) {
         return std::string(std::array{"Owner", "Manager", "Receptionist"}[info.index]);
     });
+
+// The server leaves the changes of the amounts out of what a receptionist's login reads.
+TEST_F(GrantRoleTest, AReceptionistsLoginReadsNoChangeOfAnAmount) {
+    ASSERT_TRUE(m_client->Exec("INSERT INTO 修改历史 (记录编号, 字段, 新内容) VALUES (1, '新郎姓名', '张伟'), "
+                               "(1, '套系金额', '8800'), (1, '前后期消费总额', '12000')"))
+        << m_client->Error().toStdString();
+    const QString read = "SELECT 字段 FROM 修改历史 ORDER BY 序号";
+    for (const auto& [role, fields] : QList<std::pair<QString, QStringList>>{
+             {"店主", {"新郎姓名", "套系金额", "前后期消费总额"}},
+             {"经理", {"新郎姓名", "套系金额", "前后期消费总额"}},
+             {"前台", {"新郎姓名"}}}) {
+        ASSERT_EQ(GrantAs(role).exitCode, 0);
+        ASSERT_TRUE(m_client->Exec("BEGIN; SET LOCAL ROLE " + m_login)) << m_client->Error().toStdString();
+        const std::optional<QList<QStringList>> rows = m_client->Query(read);
+        m_client->Exec("ROLLBACK");
+        ASSERT_TRUE(rows) << m_client->Error().toStdString();
+        QStringList seen;
+        for (const QStringList& row : *rows)
+            seen.append(row.first());
+        EXPECT_EQ(seen, fields) << role.toStdString();
+    }
+}
 
 // A login holds one role at a time: granting another takes the first away.
 TEST_F(GrantRoleTest, AnotherGrantReplacesTheRole) {

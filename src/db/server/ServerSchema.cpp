@@ -153,24 +153,63 @@ QString ReceptionistColumns() {
     return (columns << kVersionColumn).join(", ");
 }
 
+// The amounts' names as an SQL list of texts.
+QString AmountNames() {
+    QStringList names;
+    for (const CustomerFields::Field& field : CustomerFields::kFields)
+        if (field.kind == CustomerFields::Kind::Money)
+            names.append("'" + QString::fromUtf8(field.stored) + "'");
+    return names.join(", ");
+}
+
+// A receptionist's login reads no change of an amount: the history's rows are filtered by the
+// server (its owner and the desks' and managers' roles read every row).
+QString HistoryRowsScript() {
+    const QString history = HistoryTable::kTable;
+    return QString(R"(
+ALTER TABLE %1 ENABLE ROW LEVEL SECURITY;
+DO $$ BEGIN
+    CREATE POLICY every_change ON %1 TO %2, %3 USING (true) WITH CHECK (true);
+EXCEPTION WHEN duplicate_object THEN NULL;
+END $$;
+DO $$ BEGIN
+    CREATE POLICY no_amounts ON %1 FOR SELECT TO %4 USING (%5 NOT IN (%6));
+EXCEPTION WHEN duplicate_object THEN NULL;
+END $$;
+DO $$ BEGIN
+    CREATE POLICY own_changes ON %1 FOR INSERT TO %4 WITH CHECK (true);
+EXCEPTION WHEN duplicate_object THEN NULL;
+END $$;
+)")
+        .arg(history, kDesksRole, kManagersRole, kReceptionistsRole, HistoryTable::kField, AmountNames());
+}
+
 // Managers: everything but the users, their roles and the system parameters (a restore needs all
-// of it). Receptionists besides: records are never deleted and the amounts never read or written.
+// of it). Receptionists besides: records are never deleted (nor merged, nor brought back from the
+// trash), the amounts never read or written, the follow-up rules only read.
 QString StaffRolesScript() {
     const QString customers = CustomerTable::kTable;
     const QString lists = ReceptionistTable().table + ", " + PackageTable().table;
     const QString settings =
         QStringList{"admin", SystemSettingsTable::kTable, SideTables::kRolesTable}.join(", ");
     const QString signIns = SideTables::kSignInTable;
+    const QString marks = SideTables::kLunarBirthdays + ", " + SideTables::kDoneEvents;
+    const QString history = HistoryTable::kTable;
+    const QString trash = TrashTable::kTable;
     return StaffRoleScript(kManagersRole,
-                           {customers, ReceptionistTable().table, PackageTable().table, signIns},
-                           "GRANT SELECT, INSERT, UPDATE, DELETE ON " + customers + ", " + lists +
+                           {customers, ReceptionistTable().table, PackageTable().table, signIns, history, trash},
+                           "GRANT SELECT, INSERT, UPDATE, DELETE ON " + customers + ", " + lists + ", " + marks +
+                               ", " + SideTables::kFollowUps + ", " + history + ", " + trash +
                                " TO %1;\nGRANT SELECT ON " + settings + " TO %1;\nGRANT INSERT ON " +
                                signIns + " TO %1;\n") +
-           StaffRoleScript(kReceptionistsRole, {customers, signIns},
+           StaffRoleScript(kReceptionistsRole, {customers, signIns, history},
                            QString("GRANT SELECT (%1), INSERT (%1), UPDATE (%1) ON %2 TO %3;\n")
                                    .arg(ReceptionistColumns(), customers, "%1") +
-                               "GRANT SELECT ON " + lists + ", " + settings + " TO %1;\nGRANT INSERT ON " +
-                               signIns + " TO %1;\n");
+                               "GRANT SELECT ON " + lists + ", " + settings + ", " + SideTables::kFollowUps +
+                               " TO %1;\nGRANT SELECT, INSERT, UPDATE, DELETE ON " + marks +
+                               " TO %1;\nGRANT SELECT, INSERT ON " + history + " TO %1;\nGRANT INSERT ON " +
+                               signIns + " TO %1;\n") +
+           HistoryRowsScript();
 }
 
 } // namespace
