@@ -173,7 +173,10 @@ void CRecordPanel::CreateControls() {
     m_buttonHistory = new QPushButton("历史...", this);
     m_buttonHistory->setObjectName("m_buttonHistory");
     m_buttonHistory->setAutoDefault(false);
-    Place(m_buttonHistory, {391, 28, 40, 14});
+    // As high as an edit: the looks' padding would hide its text.
+    m_buttonHistory->setStyleSheet("padding: 0px 4px;");
+    // Between "允许修改" and this button stays the room of a check box as high as it.
+    Place(m_buttonHistory, {391, 33, 40, 12});
     // In the free strip above the first row of fields.
     m_labelOtherDesks = new QLabel(this);
     m_labelOtherDesks->setObjectName("m_labelOtherDesks");

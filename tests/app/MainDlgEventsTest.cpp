@@ -119,4 +119,16 @@ TEST_F(MainDlgEventsTest, LunarBoxStoresTheFlagOfTheRecordOnShow) {
     EXPECT_EQ(db.Column(db.DbPath(), sql, kLunarId), QStringList{});
 }
 
+// The box shares the editor with the other controls: it covers none of them.
+TEST_F(MainDlgEventsTest, LunarBoxCoversNoOtherControl) {
+    ASSERT_TRUE(ShowAfterLogin(window));
+    const auto* lunar = Editor<QCheckBox>("m_checkLunarBirthday");
+    ASSERT_NE(lunar, nullptr);
+    for (const QWidget* other : lunar->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != lunar && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(lunar->geometry())) << other->objectName().toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -7,16 +7,17 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 LunarBirthdayBox::LunarBirthdayBox(QWidget* editor, CAccessDb* db)
     : QCheckBox("农历生日", editor), m_pDb(db), m_editId(editor->findChild<QLineEdit*>("m_editRecordId")),
       m_editMonth(editor->findChild<QLineEdit*>("m_editBirthMonth")) {
     setObjectName("m_checkLunarBirthday");
     // The editor's rows are full within the height the window gives them: the box stands in the
-    // free room of the last column, between "允许修改" and "插入记录".
+    // last column right under "允许修改", as high as it, where the editor leaves it room.
     const QWidget* allowEdit = editor->findChild<QWidget*>("m_checkAllowEdit");
-    const QWidget* insert = editor->findChild<QWidget*>("m_buttonInsert");
-    resize(sizeHint());
-    move(allowEdit->x(), (allowEdit->geometry().bottom() + insert->y() - height()) / 2);
+    resize(std::max(sizeHint().width(), allowEdit->width()), allowEdit->height());
+    move(allowEdit->x(), allowEdit->geometry().bottom() + 1);
     setEnabled(m_editMonth->isEnabled());
     m_editMonth->installEventFilter(this);
     connect(m_editId, &QLineEdit::textChanged, this, &LunarBirthdayBox::ShowRecord);
