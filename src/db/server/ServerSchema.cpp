@@ -121,12 +121,13 @@ QString ShootDateIndex() {
         .arg(CustomerTable::kTable, CustomerTable::ColumnName(CustomerTable::COL_SHOOT));
 }
 
-// A group role for logins that may do less than the desks' role: made when the cluster has none,
-// given the schema and the key numbering of the tables it adds rows to, then `grants`.
-QString StaffRoleScript(const QString& role, const QStringList& insertsInto, const QString& grants) {
+// Makes the group role when the cluster has none yet (another copy of the tool may make it at the
+// same moment: the loser takes the winner's) and gives it the schema and the key numbering of
+// `tables` with `sequenceRights`.
+QString GroupRoleScript(const QString& role, const QStringList& tables, const QString& sequenceRights) {
     QStringList sequences;
     for (const Table& table : AllTables())
-        if (insertsInto.contains(table.name))
+        if (tables.contains(table.name))
             sequences.append(QString("pg_get_serial_sequence('%1', '%2')").arg(table.name, KeyColumn(table)));
     return QString(R"(
 DO $$ BEGIN
@@ -137,11 +138,16 @@ DO $$ BEGIN
         END;
     END IF;
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO %1', current_schema());
-    EXECUTE 'GRANT USAGE, SELECT ON SEQUENCE ' || concat_ws(', ', %2) || ' TO %1';
+    EXECUTE 'GRANT %3 ON SEQUENCE ' || concat_ws(', ', %2) || ' TO %1';
 END $$;
 )")
-               .arg(role, sequences.join(", ")) +
-           grants.arg(role);
+        .arg(role, sequences.join(", "), sequenceRights);
+}
+
+// A group role for logins that may do less than the desks' role: the key numbering of the tables
+// it adds rows to, then `grants`.
+QString StaffRoleScript(const QString& role, const QStringList& insertsInto, const QString& grants) {
+    return GroupRoleScript(role, insertsInto, "USAGE, SELECT") + grants.arg(role);
 }
 
 // The columns of 列表 a receptionist's login may read and write: all but the amounts.
@@ -229,28 +235,12 @@ QString SideTablesScript() {
     return script;
 }
 
-// Another copy of the tool may make the role at the same moment: the loser takes the winner's.
 QString DesksRoleScript() {
     QStringList tables;
-    QStringList sequences;
-    for (const Table& table : AllTables()) {
+    for (const Table& table : AllTables())
         tables.append(table.name);
-        sequences.append(QString("pg_get_serial_sequence('%1', '%2')").arg(table.name, KeyColumn(table)));
-    }
-    return QString(R"(
-DO $$ BEGIN
-    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN
-        BEGIN
-            CREATE ROLE %1 NOLOGIN;
-        EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
-        END;
-    END IF;
-    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %1', current_schema());
-    EXECUTE 'GRANT USAGE, SELECT, UPDATE ON SEQUENCE ' || concat_ws(', ', %2) || ' TO %1';
-END $$;
-GRANT SELECT, INSERT, UPDATE, DELETE ON %3 TO %1;
-)")
-               .arg(kDesksRole, sequences.join(", "), tables.join(", ")) +
+    return GroupRoleScript(kDesksRole, tables, "USAGE, SELECT, UPDATE") +
+           QString("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2;\n").arg(tables.join(", "), kDesksRole) +
            StaffRolesScript();
 }
 
