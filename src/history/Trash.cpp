@@ -49,7 +49,7 @@ int BringBack(CAccessDb& db, const TrashEntry& entry) {
 bool Expire(CAccessDb& db, const QDateTime& now, int keepDays) {
     return EnsureConnection(db) &&
            db.Execute("DELETE FROM " + TrashTable::kTable + " WHERE " + TrashTable::kDeletedAt + " < ?",
-                      {now.addDays(-keepDays).toString(HistoryTable::kTimeFormat)}) == 1;
+                      {now.addDays(-keepDays).toString(SideTables::kTimeFormat)}) == 1;
 }
 
 bool Empty(CAccessDb& db) {

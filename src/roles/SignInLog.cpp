@@ -11,7 +11,7 @@ bool SignInLog::Record(const QString& user, const QString& action, bool success,
     return m_db.Execute(QString("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
                             .arg(kSignInTable, kSignInUserColumn, kSignInDeskColumn, kSignInTimeColumn,
                                  kSignInActionColumn, kSignInSuccessColumn),
-                        {user, QSysInfo::machineHostName(), when.toString("yyyy-MM-dd HH:mm:ss"), action,
+                        {user, QSysInfo::machineHostName(), when.toString(SideTables::kTimeFormat), action,
                          success ? "1" : "0"}) == 1;
 }
 

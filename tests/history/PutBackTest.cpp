@@ -199,7 +199,7 @@ TEST_P(PutBackTest, TheTrashKeepsRecordsForTheDaysSet) {
     QStringList kept;
     for (const Deleted& d : deleted) {
         const QString record = db.AddRecord({"新郎姓名"}, {QString::fromUtf8(d.at)});
-        access.History().SetClock([&] { return QDateTime::fromString(d.at, HistoryTable::kTimeFormat); });
+        access.History().SetClock([&] { return QDateTime::fromString(d.at, SideTables::kTimeFormat); });
         ASSERT_EQ(access.Execute("DELETE FROM 列表 WHERE 编号 = ?", {record}), 1);
         if (d.kept)
             kept.prepend(record);

@@ -13,6 +13,9 @@ namespace SideTables {
 
 const QList<TableColumns::Table>& All();
 
+// Times as every side table stores them: as texts they sort in the order of time.
+inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
 // The events tab: the records whose birthday is kept by the lunar calendar (a row each), the
 // events marked done (record, event, day, who and when) and the follow-ups after the shoot.
 inline const QString kLunarBirthdays = QStringLiteral("农历生日");
@@ -55,8 +58,6 @@ inline const QString kOld = QStringLiteral("旧内容");
 inline const QString kNew = QStringLiteral("新内容");
 inline const QString kAction = QStringLiteral("操作");
 inline const QString kStep = QStringLiteral("步骤");
-// Times as stored: as texts they sort in the order of time.
-inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // Every column but the key, in the order a new row gives them.
 QStringList WrittenColumns();
 } // namespace HistoryTable

@@ -10,8 +10,6 @@ namespace {
 
 using namespace SideTables;
 
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 // The rows of a small query as texts.
 class TextRows : public RowSink {
   public:
@@ -89,7 +87,7 @@ bool ReadDone(DbConnection& connection, QDate first, QHash<QString, DoneMark>& m
     marks.clear();
     for (const QStringList& row : rows.rows)
         marks.insert(MarkKey(row[0].toLongLong(), row[1], QDate::fromString(row[2], Qt::ISODate)),
-                     {row[3], QDateTime::fromString(row[4], kTimeFormat)});
+                     {row[3], QDateTime::fromString(row[4], SideTables::kTimeFormat)});
     return true;
 }
 
@@ -99,7 +97,7 @@ bool WriteDone(CAccessDb& db, const UpcomingEvent& event, const DoneMark& mark) 
                           QStringList{kDoneId, kDoneEvent, kDoneDay, kDoneUser, kDoneAt}.join(',') +
                           ") VALUES (?, ?, ?, ?, ?)",
                       {QString::number(event.id), event.name, Day(event.occurrence.date), mark.user,
-                       mark.at.toString(kTimeFormat)}) == 1;
+                       mark.at.toString(SideTables::kTimeFormat)}) == 1;
 }
 
 bool ClearDone(CAccessDb& db, const UpcomingEvent& event) {

@@ -36,7 +36,7 @@ void ChangeRecorder::EndStep() {
 }
 
 QString ChangeRecorder::TimeText() const {
-    return m_clock().toString(HistoryTable::kTimeFormat);
+    return m_clock().toString(SideTables::kTimeFormat);
 }
 
 std::optional<Sql::Statement> ChangeRecorder::HistoryRows(std::int64_t record, const QString& action,
