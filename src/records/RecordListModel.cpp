@@ -138,7 +138,8 @@ void RecordListModel::SetNotes(const QHash<QString, QString>& notes, const QIcon
     m_notes = notes;
     m_noteIcon = icon;
     if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::ToolTipRole, Qt::DecorationRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1),
+                         {Qt::ToolTipRole, Qt::DecorationRole});
 }
 
 void RecordListModel::BeginBatch() {

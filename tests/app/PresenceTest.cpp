@@ -63,8 +63,8 @@ class PresenceTest : public ServerDesksTest {
     }
     // Waits until the record's row shows `note` (empty: none), icon and tooltip alike.
     bool RowShows(const QString& id, const QString& note) const {
-        return QTest::qWaitFor([&] { return Tooltips(id) == QStringList{note} && Marked(id) == !note.isEmpty(); },
-                               10000);
+        return QTest::qWaitFor(
+            [&] { return Tooltips(id) == QStringList{note} && Marked(id) == !note.isEmpty(); }, 10000);
     }
     QLabel* EditorsNote() const { return window.RecordPanel()->findChild<QLabel*>("m_labelEditors"); }
     void ShowInEditor(const QString& id) {
@@ -109,9 +109,17 @@ TEST_F(PresenceTest, TheRecordThisDesksEditorShowsIsWhatTheOtherDesksSee) {
     Start(2);
     ShowInEditor(ids[0]);
     using Editors = QHash<std::int64_t, QStringList>;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return deskB.Editors() == Editors{{ids[0].toLongLong(), {"王五"}}}; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return deskB.Editors() == Editors{{ids[0].toLongLong(), {"王五"}}};
+        },
+        10000));
     ShowInEditor(ids[1]);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return deskB.Editors() == Editors{{ids[1].toLongLong(), {"王五"}}}; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return deskB.Editors() == Editors{{ids[1].toLongLong(), {"王五"}}};
+        },
+        10000));
     window.Presence()->Stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return deskB.Editors().isEmpty(); }, 10000));
 }

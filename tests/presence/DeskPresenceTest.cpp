@@ -138,10 +138,39 @@ TEST_F(DeskPresenceTest, ADeskKilledOutrightLeavesNothingBehind) {
     ASSERT_TRUE(killed.waitForFinished());
     EXPECT_EQ(killed.exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(Sees(deskA, {}));
-    const auto left = m_client->Query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
-                                      "(SELECT oid FROM pg_database WHERE datname = current_database())");
+    const auto left =
+        m_client->Query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                        "(SELECT oid FROM pg_database WHERE datname = current_database())");
     ASSERT_TRUE(left) << m_client->Error().toStdString();
     EXPECT_EQ(left->first().first(), "0");
+}
+
+// A server that went away and came back: the desk lets go of what it knew, and once the change
+// feed is back (Resume) it holds its record again and learns the others' anew.
+TEST(DeskPresenceServerGone, AfterTheServerCameBackTheDeskHoldsItsRecordAgain) {
+    std::unique_ptr<PgPrivateServer> server = PgPrivateServer::Start();
+    ASSERT_TRUE(server);
+    std::unique_ptr<PgTestDatabase> db = server->NewDatabase();
+    ASSERT_TRUE(db);
+    DeskPresence deskA{nullptr, kPollMs};
+    DeskPresence deskB{nullptr, kPollMs};
+    ASSERT_TRUE(deskA.Start({{}, {}, DeskText(*db, "deskA")}, "王五"));
+    ASSERT_TRUE(deskB.Start({{}, {}, DeskText(*db, "deskB")}, "张三"));
+    deskA.Show(8);
+    deskB.Show(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deskA.Editors() == Editors{{3, {"张三"}}}; }, 10000));
+
+    ASSERT_TRUE(server->StopServer());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !deskA.Running() && !deskB.Running(); }, 10000));
+    EXPECT_TRUE(deskA.Editors().isEmpty());
+    deskA.Resume(); // no server yet
+    EXPECT_FALSE(deskA.Running());
+    ASSERT_TRUE(server->StartServer());
+    deskA.Resume();
+    deskB.Resume();
+    EXPECT_TRUE(deskA.Running());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deskA.Editors() == Editors{{3, {"张三"}}}; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deskB.Editors() == Editors{{8, {"王五"}}}; }, 10000));
 }
 
 } // namespace

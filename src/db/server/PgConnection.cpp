@@ -447,8 +447,9 @@ std::optional<QList<QStringList>> PgConnection::TakeAnswer() {
             for (int row = 0; row < PQntuples(part); ++row) {
                 QStringList texts;
                 for (int field = 0; field < PQnfields(part); ++field)
-                    texts.append(PQgetisnull(part, row, field) ? QString()
-                                                               : QString::fromUtf8(PQgetvalue(part, row, field)));
+                    texts.append(PQgetisnull(part, row, field)
+                                     ? QString()
+                                     : QString::fromUtf8(PQgetvalue(part, row, field)));
                 rows->append(texts);
             }
         }

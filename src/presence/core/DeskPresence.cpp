@@ -73,8 +73,8 @@ void DeskPresence::Show(std::int64_t id) {
 bool DeskPresence::Connect() {
     auto connection = std::make_unique<PgConnection>();
     if (!connection->Open(m_source.server) ||
-        !connection->SetApplicationName(EditorName::ApplicationName(m_user)) || !connection->Listen(kChannel) ||
-        connection->Socket() < 0)
+        !connection->SetApplicationName(EditorName::ApplicationName(m_user)) ||
+        !connection->Listen(kChannel) || connection->Socket() < 0)
         return false;
     m_connection = std::move(connection);
     m_notifier = std::make_unique<QSocketNotifier>(m_connection->Socket(), QSocketNotifier::Read);

@@ -65,8 +65,8 @@ class DeskPresence : public QObject {
     QTimer m_poll;
     enum class Sent { Nothing, Show, Read };
     Sent m_sent = Sent::Nothing;
-    std::int64_t m_wanted = 0;    // the record the editor shows
-    std::int64_t m_held = 0;      // the record the server holds for this desk (or was asked to)
+    std::int64_t m_wanted = 0; // the record the editor shows
+    std::int64_t m_held = 0;   // the record the server holds for this desk (or was asked to)
     bool m_readWanted = false;
     QHash<std::int64_t, QStringList> m_editors;
 };

@@ -15,7 +15,8 @@ class CRecordPanel;
 class PresenceMarks : public QObject {
     Q_OBJECT
   public:
-    PresenceMarks(CRecordList* list, CRecordPanel* panel, QObject* parent, int pollMs = DeskPresence::kPollMs);
+    PresenceMarks(CRecordList* list, CRecordPanel* panel, QObject* parent,
+                  int pollMs = DeskPresence::kPollMs);
 
     // For the program user `user` on the server `source` names.
     void Start(const DataSource& source, const QString& user);
