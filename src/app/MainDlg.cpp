@@ -22,6 +22,7 @@
 #include "maintenance/BackupRestore.h"
 #include "maintenance/BackupStatusLine.h"
 #include "maintenance/MirrorRefresh.h"
+#include "presence/widgets/PresenceMarks.h"
 #include "print/AddressLabels.h"
 #include "query/QueryStatement.h"
 #include "records/CellCompare.h"
@@ -149,6 +150,8 @@ void CMainDlg::CreateControls() {
     m_findPanel->setObjectName("m_findPanel");
     m_findArea = InScrollArea(m_findPanel, "m_findArea", this);
     m_follower = new OtherDesksFollower(m_db, m_list, m_recordPanel, m_search, this);
+    m_presence = new PresenceMarks(m_list, m_recordPanel, this);
+    connect(&m_follower->Feed(), &RecordChangeFeed::Resumed, &m_presence->Presence(), &DeskPresence::Resume);
     m_eventsTab = new EventsTab(this);
     m_history = new HistoryCommands(m_db, m_list, m_recordPanel, m_search, this);
     connect(m_recordPanel, &CRecordPanel::HistoryRequested, m_history, &HistoryCommands::ShowHistory);
@@ -256,6 +259,7 @@ bool CMainDlg::OnInitDialog() {
     m_search->Rebuild();
     FillList();
     m_follower->Start();
+    m_presence->Start(m_db.Source(), login.UserName());
     // A desk's own file is on the desk anyway; a server's data leave it only for who may export.
     if (!m_db.ServerMode() || Roles::Allows(m_role, Right::Export))
         m_autoBackup->Start();
@@ -565,6 +569,8 @@ void CMainDlg::reject() {
         return;
     if (m_follower)
         m_follower->Stop();
+    if (m_presence)
+        m_presence->Stop();
     DestroyPanels();
     done(QDialog::Rejected);
     m_autoBackup->BackUpAtEnd();

@@ -17,6 +17,7 @@ class DuplicateCommands;
 class HelpLauncher;
 class HistoryCommands;
 class OtherDesksFollower;
+class PresenceMarks;
 class QLabel;
 class QMenuBar;
 class QScrollArea;
@@ -96,6 +97,7 @@ class CMainDlg : public QDialog {
     bool LayoutReady() const { return m_layoutReady != 0; }
     AutoBackup* AutomaticBackups() const { return m_autoBackup; }
     OtherDesksFollower* Follower() const { return m_follower; }
+    PresenceMarks* Presence() const { return m_presence; }
 
   signals:
     // The start picture is on the screen; the controls are built right after this.
@@ -151,6 +153,7 @@ class CMainDlg : public QDialog {
     CustomerSearch* m_search = nullptr; // the search index, kept current by every write
     CSearchBox* m_searchBox = nullptr;
     OtherDesksFollower* m_follower = nullptr; // other desks' changes on a shared server
+    PresenceMarks* m_presence = nullptr;      // which records other desks have open
     EventsTab* m_eventsTab = nullptr;         // the tab "近期安排"
     AutoBackup* m_autoBackup;
     Role m_role = Role::Owner;

@@ -32,7 +32,12 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
         return Text(index.row(), index.column());
     if (role == Qt::BackgroundRole && (Marks(index.row()) >> index.column()) & 1)
         return QBrush(kMarkColour);
-    return {};
+    if (m_notes.isEmpty() || (role != Qt::ToolTipRole && (role != Qt::DecorationRole || index.column() != 0)))
+        return {};
+    const auto note = m_notes.constFind(Text(index.row(), CustomerTable::COL_ID));
+    if (note == m_notes.cend())
+        return {};
+    return role == Qt::ToolTipRole ? QVariant(*note) : QVariant(m_noteIcon);
 }
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -125,6 +130,16 @@ void RecordListModel::ExchangeRows(int a, int b) {
 void RecordListModel::RowsChanged(int first, int last) {
     if (first <= last)
         emit dataChanged(index(first, 0), index(last, kColumns - 1));
+}
+
+void RecordListModel::SetNotes(const QHash<QString, QString>& notes, const QIcon& icon) {
+    if (notes == m_notes)
+        return;
+    m_notes = notes;
+    m_noteIcon = icon;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1),
+                         {Qt::ToolTipRole, Qt::DecorationRole});
 }
 
 void RecordListModel::BeginBatch() {

@@ -3,6 +3,8 @@
 #include "records/TextRowStore.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
 #include <QStringList>
 
 #include <deque>
@@ -42,6 +44,10 @@ class RecordListModel : public QAbstractTableModel {
     void BeginBatch();
     void EndBatch();
 
+    // Notes on records by their 编号 (another desk has one open): a note is its row's tooltip,
+    // `icon` shows before the row's first text. Replaces the notes before.
+    void SetNotes(const QHash<QString, QString>& notes, const QIcon& icon);
+
     size_t MemoryBytes() const;
 
   private:
@@ -54,4 +60,6 @@ class RecordListModel : public QAbstractTableModel {
     TextRowStore m_texts{kColumns};
     std::deque<Row> m_rows;
     int m_batchDepth = 0;
+    QHash<QString, QString> m_notes;
+    QIcon m_noteIcon;
 };

@@ -183,6 +183,13 @@ void CRecordPanel::CreateControls() {
     m_labelOtherDesks->setStyleSheet("color: #b03000");
     Place(m_labelOtherDesks, {9, 0, 378, 8});
     m_labelOtherDesks->hide();
+    // The strip's right end, over the last column of fields.
+    m_labelEditors = new QLabel(this);
+    m_labelEditors->setObjectName("m_labelEditors");
+    m_labelEditors->setStyleSheet("color: #0050a0");
+    m_labelEditors->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Place(m_labelEditors, {290, 0, 97, 8});
+    m_labelEditors->hide();
 }
 
 // The label before the field's controls, then the controls. A screen reader names each control
@@ -301,6 +308,7 @@ void CRecordPanel::ConnectHandlers() {
         if (control != m_editRecordId && !qobject_cast<QComboBox*>(control))
             control->installEventFilter(this);
 
+    connect(m_editRecordId, &QLineEdit::textChanged, this, &CRecordPanel::RecordShown);
     connect(m_checkAllowEdit, &QCheckBox::clicked, this, &CRecordPanel::ShowSelectedRecord);
     connect(m_buttonInsert, &QPushButton::clicked, this, &CRecordPanel::InsertRecord);
     connect(m_buttonHistory, &QPushButton::clicked, this, [this] {
@@ -439,6 +447,11 @@ void CRecordPanel::RecordsGone(const QStringList& ids) {
 
 QString CRecordPanel::RecordOnShow() const {
     return m_editRecordId->text();
+}
+
+void CRecordPanel::ShowEditorsNote(const QString& note) {
+    m_labelEditors->setText(note);
+    m_labelEditors->setVisible(!note.isEmpty());
 }
 
 // Selects the entry the search rule finds for `text`; a receptionist or package that is not in

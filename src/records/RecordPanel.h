@@ -73,6 +73,8 @@ class CRecordPanel : public QWidget {
     void RecordsGone(const QStringList& ids);
     // The 编号 of the record the fields show.
     QString RecordOnShow() const;
+    // A note above the fields on who else has the record on show open; empty hides it.
+    void ShowEditorsNote(const QString& note);
 
     // 1 while the record on show has changes not yet written to 列表.
     int Dirty() const { return m_dirty; }
@@ -88,6 +90,8 @@ class CRecordPanel : public QWidget {
     void FieldTyped(const QString& id, int column);
     // "历史..." was clicked while the editor showed the record `id`.
     void HistoryRequested(const QString& id);
+    // The fields show the record `id` now (empty: none).
+    void RecordShown(const QString& id);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,6 +177,7 @@ class CRecordPanel : public QWidget {
     QPushButton* m_buttonInsert = nullptr;
     QPushButton* m_buttonHistory = nullptr;
     QLabel* m_labelOtherDesks = nullptr; // the fields other desks changed while this desk typed
+    QLabel* m_labelEditors = nullptr;    // who else has the record open
 
     QList<QWidget*> m_dataControls; // the 24 controls EnableFields switches
 };

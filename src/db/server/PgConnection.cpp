@@ -354,21 +354,40 @@ WHERE datname = current_database() AND application_name LIKE 'lumestra %' AND ap
 }
 
 bool PgConnection::Listen() {
-    return ExecuteNative(QString("LISTEN ") + kChannel);
+    return Listen(kChannel);
+}
+
+bool PgConnection::Listen(const QString& channel) {
+    if (!m_conn)
+        return SetError("The connection is closed.");
+    const QByteArray name = channel.toUtf8();
+    char* quoted = PQescapeIdentifier(m_conn, name.constData(), size_t(name.size()));
+    if (!quoted)
+        return SetError(ErrorText(nullptr));
+    const bool listening = ExecuteNative(QString("LISTEN ") + QString::fromUtf8(quoted));
+    PQfreemem(quoted);
+    return listening;
 }
 
 int PgConnection::Socket() const {
     return m_conn ? PQsocket(m_conn) : -1;
 }
 
+QList<QByteArray> PgConnection::TakeNotices() {
+    QList<QByteArray> notices;
+    if (!m_conn || !PQconsumeInput(m_conn))
+        return notices;
+    while (PGnotify* notice = PQnotifies(m_conn)) {
+        notices.append(QByteArray(notice->extra));
+        PQfreemem(notice);
+    }
+    return notices;
+}
+
 std::vector<PgConnection::Change> PgConnection::TakeChanges() {
     std::vector<Change> changes;
-    if (!m_conn || !PQconsumeInput(m_conn))
-        return changes;
-    while (PGnotify* notice = PQnotifies(m_conn)) {
+    for (const QByteArray& payload : TakeNotices()) {
         // "insert 12 <desk id>": what happened, to which record, on which desk.
-        const QByteArray payload(notice->extra);
-        PQfreemem(notice);
         const QList<QByteArray> parts = payload.split(' ');
         if (parts.size() < 3 || payload.mid(parts[0].size() + parts[1].size() + 2) == m_deskId)
             continue;
@@ -378,4 +397,67 @@ std::vector<PgConnection::Change> PgConnection::TakeChanges() {
         changes.push_back({kind, parts[1].toLongLong()});
     }
     return changes;
+}
+
+bool PgConnection::SetApplicationName(const QByteArray& name) {
+    const Result result(Run("SELECT set_config('application_name', $1, false)", {QString::fromUtf8(name)}));
+    if (!result)
+        return false;
+    m_applicationName = name;
+    return true;
+}
+
+// A dropped connection is not made again here (that would wait): the caller opens a new one.
+bool PgConnection::Send(const QString& sql, const QStringList& params) {
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+        return SetError(m_conn ? ErrorText(nullptr) : QStringLiteral("The connection is closed."));
+    const QByteArray text = sql.toUtf8();
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(size_t(params.size()));
+    for (const QString& param : params) {
+        texts.push_back(param.toUtf8());
+        values.push_back(texts.back().constData());
+    }
+    const int sent = params.isEmpty() ? PQsendQuery(m_conn, text.constData())
+                                      : PQsendQueryParams(m_conn, text.constData(), int(values.size()),
+                                                          nullptr, values.data(), nullptr, nullptr, 0);
+    return sent == 1 || SetError(ErrorText(nullptr));
+}
+
+bool PgConnection::AnswerCame() {
+    return !m_conn || !PQconsumeInput(m_conn) || !PQisBusy(m_conn);
+}
+
+std::optional<QList<QStringList>> PgConnection::TakeAnswer() {
+    if (!m_conn) {
+        SetError("The connection is closed.");
+        return std::nullopt;
+    }
+    std::optional<QList<QStringList>> rows = QList<QStringList>();
+    while (PGresult* part = PQgetResult(m_conn)) {
+        const Result result(part);
+        const ExecStatusType status = PQresultStatus(part);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (rows)
+                SetError(ErrorText(part));
+            rows.reset();
+        } else if (rows) {
+            rows->clear();
+            for (int row = 0; row < PQntuples(part); ++row) {
+                QStringList texts;
+                for (int field = 0; field < PQnfields(part); ++field)
+                    texts.append(PQgetisnull(part, row, field)
+                                     ? QString()
+                                     : QString::fromUtf8(PQgetvalue(part, row, field)));
+                rows->append(texts);
+            }
+        }
+    }
+    FollowTransaction(nullptr);
+    if (rows && PQstatus(m_conn) != CONNECTION_OK) {
+        SetError(ErrorText(nullptr));
+        rows.reset();
+    }
+    return rows;
 }

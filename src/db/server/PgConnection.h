@@ -50,10 +50,26 @@ class PgConnection : public DbConnection {
 
     // Asks the server for the announcements of changes to customer records.
     bool Listen();
+    // Asks the server for the announcements on `channel`.
+    bool Listen(const QString& channel);
     // The socket to watch for announcements; -1 when closed.
     int Socket() const;
     // The changes other desks announced since the last call.
     std::vector<Change> TakeChanges();
+    // The texts of the announcements that came since the last call.
+    QList<QByteArray> TakeNotices();
+
+    // The name the other programs connected see this connection by.
+    bool SetApplicationName(const QByteArray& name);
+
+    // A statement whose answer is read later, so the caller never waits for the server: the
+    // engine's own SQL, with bound parameters one statement, without them several. One at a time.
+    bool Send(const QString& sql, const QStringList& params = {});
+    // Reads what came of the answer; true once all of it came.
+    bool AnswerCame();
+    // The rows of the answer's last statement, once it came (NULL reads as a null QString); no
+    // value, with the error set, when a statement failed.
+    std::optional<QList<QStringList>> TakeAnswer();
 
   private:
     // The key column of a table and whether its rows carry a version, read once per table.
