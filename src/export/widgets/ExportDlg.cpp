@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kIndent = 20;
+
 QRadioButton* Radio(const QString& text, const char* name, QLayout* layout) {
     auto* radio = new QRadioButton(text);
     radio->setObjectName(name);
@@ -26,7 +28,11 @@ CExportDlg::CExportDlg(int selected, int listed, QWidget* parent) : QDialog(pare
     m_radCsv = Radio("CSV 文本 (.csv)，UTF-8 编码", "m_radCsv", formatLayout);
     m_chkGb18030 = new QCheckBox("改用 GB18030 编码（旧版中文 Excel 直接打开）");
     m_chkGb18030->setObjectName("m_chkGb18030");
-    formatLayout->addWidget(m_chkGb18030);
+    // Indented under the CSV choice it belongs to.
+    auto* gb18030Row = new QHBoxLayout;
+    gb18030Row->addSpacing(kIndent);
+    gb18030Row->addWidget(m_chkGb18030);
+    formatLayout->addLayout(gb18030Row);
     m_radVcf = Radio("vCard 名片 (.vcf)，新郎新娘各一张，供手机通讯录", "m_radVcf", formatLayout);
     m_radXlsx->setChecked(true);
     m_chkGb18030->setEnabled(false);
