@@ -138,7 +138,7 @@ TEST_F(MainDlgExportTest, AReceptionistCannotExport) {
     window.OnCommand(CMainDlg::ID_EXPORT);
     window.OnCommand(CMainDlg::ID_CONTEXT_EXPORT);
     QStringList items;
-    OnNextPopup("导出...", &items);
+    OnNextPopup({}, &items); // lists the items and chooses none
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 40),
                             window.List()->mapToGlobal(QPoint(20, 40)));
     QApplication::sendEvent(window.List()->viewport(), &event);
