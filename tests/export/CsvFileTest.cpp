@@ -1,5 +1,5 @@
-#include "export/ExportRows.h"
 #include "export/core/CsvFile.h"
+#include "export/ExportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +60,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvFormulaGuard,
                                          FieldCase{"张三", "张三"}, FieldCase{"", ""}));
 
 TEST(CsvFile, WritesEveryRecordWithTheHeaderLine) {
-    const QByteArray bytes = CsvFile::Write(CustomerSheet::Table(kExportRows, Role::Owner), CsvFile::Encoding::Utf8WithBom);
+    const QByteArray bytes =
+        CsvFile::Write(CustomerSheet::Table(kExportRows, Role::Owner), CsvFile::Encoding::Utf8WithBom);
     const QStringList lines = QString::fromUtf8(bytes.mid(kBom.size())).split("\r\n");
     ASSERT_EQ(lines.size(), 4); // header, two records, nothing after the last line break
     EXPECT_TRUE(lines[0].startsWith("先生姓名,小姐姓名,联系电话,家庭地址,佳期"));
-    EXPECT_EQ(lines[1], "张三,李四,05718888123,\"杭州市西湖区, \"\"文三路\"\"\",2024-05-01,2024-03-00,王芳,06-15,8800,"
-                        "金色年华,\"含相册\n两本\",12000,VIP,,好");
+    EXPECT_EQ(lines[1],
+              "张三,李四,05718888123,\"杭州市西湖区, \"\"文三路\"\"\",2024-05-01,2024-03-00,王芳,06-15,8800,"
+              "金色年华,\"含相册\n两本\",12000,VIP,,好");
     EXPECT_EQ(lines[2], ",赵敏,'+86 138 0013 8000,,,2023-02-30,,,0,,,0,非贵宾,2025-01-09,一般");
     EXPECT_EQ(lines[3], "");
 }

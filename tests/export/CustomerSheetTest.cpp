@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomerSheetCell, testing::Values(
 
 TEST(CustomerSheet, HeadsTheColumnsWithTheFieldCaptionsAndLeavesOutTheNumber) {
     const SheetTable table = CustomerSheet::Table(kExportRows, Role::Owner);
-    EXPECT_EQ(table.headers, QStringList({"先生姓名", "小姐姓名", "联系电话", "家庭地址", "佳期", "拍摄时间", "接待小姐",
-                                          "生日", "套系金额", "套系名称", "套系内容", "前后期消费总额", "vip",
-                                          "预约时间", "满意度"}));
+    EXPECT_EQ(table.headers, QStringList({"先生姓名", "小姐姓名", "联系电话", "家庭地址", "佳期", "拍摄时间",
+                                          "接待小姐", "生日", "套系金额", "套系名称", "套系内容",
+                                          "前后期消费总额", "vip", "预约时间", "满意度"}));
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.rows[0].size(), 15u);
     EXPECT_EQ(table.rows[1][0], SheetCell(QString()));

@@ -1,5 +1,5 @@
-#include "export/ExportRows.h"
 #include "export/core/VCardFile.h"
+#include "export/ExportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +53,10 @@ TEST(VCardFile, WritesOneCardPerContactThatReadsBack) {
                               {"FN", "张三"},
                               {"TEL;TYPE=VOICE", "05718888123"},
                               {"NOTE", "小姐姓名：李四\n佳期：2024-05-01"}}));
-    EXPECT_EQ(cards[2], Card({{"VERSION", "3.0"},
-                              {"N", "赵敏;;;;"},
-                              {"FN", "赵敏"},
-                              {"TEL;TYPE=CELL", "+86 138 0013 8000"}}));
+    EXPECT_EQ(
+        cards[2],
+        Card(
+            {{"VERSION", "3.0"}, {"N", "赵敏;;;;"}, {"FN", "赵敏"}, {"TEL;TYPE=CELL", "+86 138 0013 8000"}}));
 }
 
 TEST(VCardFile, EscapesWhatWouldEndAValueOrALine) {

@@ -1,5 +1,5 @@
-#include "export/ExportRows.h"
 #include "export/core/XlsxFile.h"
+#include "export/ExportRows.h"
 #include "support/Files.h"
 #include "support/OfficeConvert.h"
 
@@ -84,14 +84,16 @@ class XlsxFileTest : public testing::Test {
 
 // The workbook opened by LibreOffice and saved as CSV gives back the records' texts.
 TEST_F(XlsxFileTest, ReadByLibreOfficeGivesTheRecordsBack) {
-    QString csv = QString::fromUtf8(
-        Converted(CustomerSheet::Table(kExportRows, Role::Owner), "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"));
+    QString csv =
+        QString::fromUtf8(Converted(CustomerSheet::Table(kExportRows, Role::Owner),
+                                    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"));
     csv.replace("\r\n", "\n");
-    EXPECT_EQ(csv, "先生姓名,小姐姓名,联系电话,家庭地址,佳期,拍摄时间,接待小姐,生日,套系金额,套系名称,套系内容,"
-                   "前后期消费总额,vip,预约时间,满意度\n"
-                   "张三,李四,05718888123,\"杭州市西湖区, \"\"文三路\"\"\",2024-05-01,2024-03-00,王芳,06-15,8800,"
-                   "金色年华,\"含相册\n两本\",12000,VIP,,好\n"
-                   ",赵敏,+86 138 0013 8000,,,2023-02-30,,,0,,,0,非贵宾,2025-01-09,一般\n");
+    EXPECT_EQ(csv,
+              "先生姓名,小姐姓名,联系电话,家庭地址,佳期,拍摄时间,接待小姐,生日,套系金额,套系名称,套系内容,"
+              "前后期消费总额,vip,预约时间,满意度\n"
+              "张三,李四,05718888123,\"杭州市西湖区, \"\"文三路\"\"\",2024-05-01,2024-03-00,王芳,06-15,8800,"
+              "金色年华,\"含相册\n两本\",12000,VIP,,好\n"
+              ",赵敏,+86 138 0013 8000,,,2023-02-30,,,0,,,0,非贵宾,2025-01-09,一般\n");
 }
 
 // Phones stay texts (so the leading zero stays), complete dates are dates, amounts are numbers.
@@ -112,12 +114,12 @@ TEST_F(XlsxFileTest, CellsKeepTheirTypes) {
 
 // Any table of texts, numbers and dates goes into a workbook, under a sheet name Excel accepts.
 TEST_F(XlsxFileTest, WritesAnyTable) {
-    const SheetTable table = {"月报/2024:[五月]*",
-                              {"日期", "单数", "说明"},
-                              {{QDate(2024, 5, 31), 12.5, QString("=1+1")}}};
+    const SheetTable table = {
+        "月报/2024:[五月]*", {"日期", "单数", "说明"}, {{QDate(2024, 5, 31), 12.5, QString("=1+1")}}};
     const OfficeRows rows = ReadFods(Converted(table, "fods"));
     ASSERT_GE(rows.size(), 2);
-    EXPECT_EQ(rows[1].mid(0, 3), (QList<OfficeCell>{{"date", "2024-05-31"}, {"float", "12.5"}, {"string", "=1+1"}}));
+    EXPECT_EQ(rows[1].mid(0, 3),
+              (QList<OfficeCell>{{"date", "2024-05-31"}, {"float", "12.5"}, {"string", "=1+1"}}));
     QString error;
     const QByteArray book = XlsxFile::Write(table, &error).value_or(QByteArray());
     EXPECT_TRUE(book.startsWith("PK")) << "a zip file";

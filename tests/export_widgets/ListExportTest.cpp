@@ -1,9 +1,9 @@
 // "导出..." on the record list: the real dialog driven by clicks, the file written where the
 // script's file dialog points, read back from the disk.
 
-#include "export/widgets/ExportDlg.h"
 #include "export/widgets/ListExport.h"
 #include "common/widgets/FileChoice.h"
+#include "export/widgets/ExportDlg.h"
 #include "records/RecordList.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
@@ -21,7 +21,8 @@
 namespace {
 
 QStringList Row(const QString& groom, const QString& phone, const QString& id, const QString& amount) {
-    return {groom, "-", phone, "-", "2024-05-01", "00-00-00", "", "00-00", amount, "", "", id, "0", "", "00-00-00", ""};
+    return {groom,  "-", phone, "-", "2024-05-01", "00-00-00", "",         "00-00",
+            amount, "",  "",    id,  "0",          "",         "00-00-00", ""};
 }
 
 class ListExportTest : public testing::Test {
@@ -42,7 +43,8 @@ class ListExportTest : public testing::Test {
     }
 
     // Runs the export, answering its dialog with `choose` and its file dialog with `path`.
-    void Export(const std::function<void(CExportDlg*)>& choose, const QString& path, Role role = Role::Owner) {
+    void Export(const std::function<void(CExportDlg*)>& choose, const QString& path,
+                Role role = Role::Owner) {
         FileChoiceScript files({path});
         WhenModal<CExportDlg>([choose](CExportDlg* dialog) {
             choose(dialog);
@@ -73,10 +75,13 @@ TEST_F(ListExportTest, WritesTheSelectedRowsInListOrder) {
     ClickRow(2);
     ClickRow(0, Qt::ControlModifier);
     ASSERT_EQ(m_list.SelectedRows(), QList<int>({0, 2}));
-    Export([](CExportDlg* dialog) {
-        EXPECT_TRUE(dialog->findChild<QRadioButton*>("m_radSelected")->isChecked()) << "several are selected";
-        Click(dialog, "m_radCsv");
-    }, m_dir.filePath("选定"));
+    Export(
+        [](CExportDlg* dialog) {
+            EXPECT_TRUE(dialog->findChild<QRadioButton*>("m_radSelected")->isChecked())
+                << "several are selected";
+            Click(dialog, "m_radCsv");
+        },
+        m_dir.filePath("选定"));
 
     const QStringList lines = CsvLines(m_dir.filePath("选定.csv"));
     ASSERT_EQ(lines.size(), 3);
@@ -89,10 +94,12 @@ TEST_F(ListExportTest, WritesTheSelectedRowsInListOrder) {
 TEST_F(ListExportTest, WritesTheWholeListWhenChosen) {
     ClickRow(2);
     ClickRow(0, Qt::ControlModifier);
-    Export([](CExportDlg* dialog) {
-        Click(dialog, "m_radCsv");
-        Click(dialog, "m_radAll");
-    }, m_dir.filePath("全部.csv"));
+    Export(
+        [](CExportDlg* dialog) {
+            Click(dialog, "m_radCsv");
+            Click(dialog, "m_radAll");
+        },
+        m_dir.filePath("全部.csv"));
 
     const QStringList lines = CsvLines(m_dir.filePath("全部.csv"));
     ASSERT_EQ(lines.size(), 4);
@@ -104,11 +111,13 @@ TEST_F(ListExportTest, WritesTheWholeListWhenChosen) {
 // One selected row is the editor's record, seldom what is meant: the whole list is offered first.
 TEST_F(ListExportTest, OneSelectedRowOffersTheWholeListFirst) {
     ClickRow(1);
-    Export([](CExportDlg* dialog) {
-        EXPECT_TRUE(dialog->findChild<QRadioButton*>("m_radAll")->isChecked());
-        EXPECT_TRUE(dialog->findChild<QRadioButton*>("m_radSelected")->isEnabled());
-        Click(dialog, "m_radVcf");
-    }, m_dir.filePath("名片.vcf"));
+    Export(
+        [](CExportDlg* dialog) {
+            EXPECT_TRUE(dialog->findChild<QRadioButton*>("m_radAll")->isChecked());
+            EXPECT_TRUE(dialog->findChild<QRadioButton*>("m_radSelected")->isEnabled());
+            Click(dialog, "m_radVcf");
+        },
+        m_dir.filePath("名片.vcf"));
 
     const QByteArray cards = ReadAll(m_dir.filePath("名片.vcf"));
     EXPECT_EQ(cards.count("BEGIN:VCARD"), 3);
@@ -116,14 +125,16 @@ TEST_F(ListExportTest, OneSelectedRowOffersTheWholeListFirst) {
 }
 
 TEST_F(ListExportTest, Gb18030IsOfferedForCsvOnly) {
-    Export([](CExportDlg* dialog) {
-        auto* gb18030 = dialog->findChild<QCheckBox*>("m_chkGb18030");
-        EXPECT_FALSE(gb18030->isEnabled());
-        Click(dialog, "m_radCsv");
-        ASSERT_TRUE(gb18030->isEnabled());
-        Click(dialog, "m_chkGb18030");
-        EXPECT_TRUE(gb18030->isChecked());
-    }, m_dir.filePath("旧版.csv"));
+    Export(
+        [](CExportDlg* dialog) {
+            auto* gb18030 = dialog->findChild<QCheckBox*>("m_chkGb18030");
+            EXPECT_FALSE(gb18030->isEnabled());
+            Click(dialog, "m_radCsv");
+            ASSERT_TRUE(gb18030->isEnabled());
+            Click(dialog, "m_chkGb18030");
+            EXPECT_TRUE(gb18030->isChecked());
+        },
+        m_dir.filePath("旧版.csv"));
 
     QStringDecoder decode("GB18030");
     const QString text = decode(ReadAll(m_dir.filePath("旧版.csv")));
@@ -134,7 +145,8 @@ TEST_F(ListExportTest, Gb18030IsOfferedForCsvOnly) {
 
 // A receptionist's export holds no amounts.
 TEST_F(ListExportTest, LeavesOutWhatTheRoleMayNotSee) {
-    Export([](CExportDlg* dialog) { Click(dialog, "m_radCsv"); }, m_dir.filePath("前台.csv"), Role::Receptionist);
+    Export([](CExportDlg* dialog) { Click(dialog, "m_radCsv"); }, m_dir.filePath("前台.csv"),
+           Role::Receptionist);
     const QStringList lines = CsvLines(m_dir.filePath("前台.csv"));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_FALSE(lines[0].contains("套系金额"));
@@ -147,7 +159,8 @@ TEST_F(ListExportTest, AFileThatCannotBeWrittenIsReported) {
     const QString path = m_dir.filePath("没有的文件夹/客户.xlsx");
     Export([](CExportDlg*) {}, path);
     ASSERT_EQ(m_messages.messages.size(), 1);
-    EXPECT_TRUE(m_messages.messages[0].text.startsWith("导出没有完成！")) << m_messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(m_messages.messages[0].text.startsWith("导出没有完成！"))
+        << m_messages.Texts().join('|').toStdString();
     EXPECT_TRUE(m_messages.messages[0].text.contains("No such file")) << "with the reason";
     EXPECT_FALSE(QFileInfo::exists(path));
 }

@@ -33,6 +33,6 @@ inline QString Convert(const QString& file, const QString& format, const QString
 } // namespace OfficeConvert
 
 // Skips the test, saying why, where LibreOffice is not installed.
-#define SKIP_WITHOUT_OFFICE()                                                                            \
-    if (OfficeConvert::Program().isEmpty())                                                              \
+#define SKIP_WITHOUT_OFFICE()                                                                                \
+    if (OfficeConvert::Program().isEmpty())                                                                  \
     GTEST_SKIP() << "soffice (Debian libreoffice-calc-nogui) is not installed"

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QStringList kColumns = {"新郎姓名", "新娘姓名", "联系电话", "家庭地址", "佳期", "拍摄时间", "套系金额",
-                              "备注"};
+const QStringList kColumns = {"新郎姓名", "新娘姓名", "联系电话", "家庭地址",
+                              "佳期",     "拍摄时间", "套系金额", "备注"};
 
 const QString kHeader = "先生姓名,小姐姓名,联系电话,家庭地址,佳期,拍摄时间,接待小姐,生日,套系金额,套系名称,"
                         "套系内容,前后期消费总额,vip,预约时间,满意度";
@@ -24,8 +24,8 @@ class ExportRecordsTest : public testing::TestWithParam<Engine> {
     void SetUp() override {
         if (!db.Unavailable().isEmpty())
             GTEST_SKIP() << db.Unavailable().toStdString();
-        db.AddRecord(kColumns, {"张三", "李四", "05718888123", "杭州, \"西湖\"", "2024-05-01", "2024-03-00", "8800",
-                                "相册\n两本"});
+        db.AddRecord(kColumns, {"张三", "李四", "05718888123", "杭州, \"西湖\"", "2024-05-01", "2024-03-00",
+                                "8800", "相册\n两本"});
         db.AddRecord(kColumns, {"-", "赵敏", "13800138000", "-", "00-00-00", "00-00-00", "0", "-"});
     }
 
@@ -46,9 +46,10 @@ QString Lines(const QString& text) {
     return QString(text).replace("\r\n", "\n");
 }
 
-const QString kRecords = "张三,李四,05718888123,\"杭州, \"\"西湖\"\"\",2024-05-01,2024-03-00,,,8800,,\"相册\n两本\","
-                         "0,,,\n"
-                         ",赵敏,13800138000,,,,,,0,,,0,,,\n";
+const QString kRecords =
+    "张三,李四,05718888123,\"杭州, \"\"西湖\"\"\",2024-05-01,2024-03-00,,,8800,,\"相册\n两本\","
+    "0,,,\n"
+    ",赵敏,13800138000,,,,,,0,,,0,,,\n";
 
 TEST_P(ExportRecordsTest, WritesEveryRecordAsCsv) {
     const ToolResult result = Export("客户.csv");
@@ -70,9 +71,8 @@ TEST_P(ExportRecordsTest, WritesGb18030CsvWhenAsked) {
 TEST_P(ExportRecordsTest, WritesAWorkbookLibreOfficeReads) {
     SKIP_WITHOUT_OFFICE();
     ASSERT_EQ(Export("客户.xlsx").exitCode, 0);
-    const QString csv =
-        OfficeConvert::Convert(Path("客户.xlsx"), "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
-                               m_out.path());
+    const QString csv = OfficeConvert::Convert(
+        Path("客户.xlsx"), "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", m_out.path());
     ASSERT_FALSE(csv.isEmpty());
     EXPECT_EQ(Lines(QString::fromUtf8(ReadAll(csv))), kHeader + "\n" + kRecords);
 }

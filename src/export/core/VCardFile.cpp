@@ -54,7 +54,8 @@ QByteArray Card(const VCardContact& contact) {
     card += Folded(("N:" + name + ";;;;").toUtf8());
     card += Folded(("FN:" + name).toUtf8());
     for (const QString& number : contact.phones)
-        card += Folded(((IsMobile(number) ? "TEL;TYPE=CELL:" : "TEL;TYPE=VOICE:") + Escaped(number)).toUtf8());
+        card +=
+            Folded(((IsMobile(number) ? "TEL;TYPE=CELL:" : "TEL;TYPE=VOICE:") + Escaped(number)).toUtf8());
     if (!contact.note.isEmpty())
         card += Folded(("NOTE:" + Escaped(contact.note)).toUtf8());
     return card + "END:VCARD\r\n";

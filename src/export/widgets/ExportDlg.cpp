@@ -59,7 +59,9 @@ CExportDlg::CExportDlg(int selected, int listed, QWidget* parent) : QDialog(pare
 }
 
 ExportFormat CExportDlg::Format() const {
-    return m_radCsv->isChecked() ? ExportFormat::Csv : m_radVcf->isChecked() ? ExportFormat::VCard : ExportFormat::Xlsx;
+    return m_radCsv->isChecked()   ? ExportFormat::Csv
+           : m_radVcf->isChecked() ? ExportFormat::VCard
+                                   : ExportFormat::Xlsx;
 }
 
 bool CExportDlg::Gb18030() const {

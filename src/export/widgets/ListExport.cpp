@@ -55,7 +55,8 @@ void Run(QWidget* owner, const CRecordList& list, Role role) {
     const std::vector<CustomerRow> rows = Rows(list, dialog.SelectedOnly());
     QString error;
     if (!RecordExport::Write(path, rows, choice, &error)) {
-        MessageService::Inform(owner, MessageService::WithReason("导出没有完成！", error), ProgramInfo::ProgramName());
+        MessageService::Inform(owner, MessageService::WithReason("导出没有完成！", error),
+                               ProgramInfo::ProgramName());
         return;
     }
     MessageService::Inform(owner, QString("已导出 %1 条记录。").arg(rows.size()), ProgramInfo::ProgramName());
