@@ -7,6 +7,7 @@
 #include "app/EventsTab.h"
 #include "app/HelpLauncher.h"
 #include "app/HistoryCommands.h"
+#include "export/widgets/ListExport.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
 #include "app/OtherDesksFollower.h"
@@ -432,6 +433,10 @@ void CMainDlg::OnCommand(int id) {
     case ID_MERGE:
         m_duplicates->Merge();
         break;
+    case ID_EXPORT:
+        m_recordPanel->SaveRecord();
+        ListExport::Run(this, *m_list, m_role);
+        break;
     case ID_DELETE:
         DeleteSelectedRecords();
         break;
@@ -471,6 +476,7 @@ void CMainDlg::BuildMenuBar() {
     QMenu* file = m_menuBar->addMenu("文件(&F)");
     AddCommand(file, "备份数据库(&B)", ID_BACKUP);
     AddCommand(file, "从备份还原(&R)", ID_RESTORE);
+    AddCommand(file, "导出...", ID_EXPORT);
     file->addSeparator();
     AddCommand(file, "关闭(&C)", ID_CLOSE);
     AddCommand(m_menuBar->addMenu("打印(&U)"), "打印家庭地址(&P)", ID_PRINT);
@@ -503,6 +509,7 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
     AddCommand(&menu, "删除(&D)", ID_CONTEXT_DELETE);
     AddCommand(&menu, "历史...", ID_CONTEXT_HISTORY);
     AddCommand(&menu, "合并...", ID_CONTEXT_MERGE);
+    AddCommand(&menu, "导出...", ID_CONTEXT_EXPORT);
     menu.addSeparator();
     AddSortItems(menu.addMenu("排序(&F)"), ID_CONTEXT_SORT_FIRST);
     AddCommand(&menu, "打印家庭地址(&P)", ID_CONTEXT_PRINT);
@@ -518,6 +525,8 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
         OnCommand(ID_HISTORY);
     else if (id == ID_CONTEXT_MERGE)
         OnCommand(ID_MERGE);
+    else if (id == ID_CONTEXT_EXPORT)
+        OnCommand(ID_EXPORT);
     else if (id >= ID_CONTEXT_SORT_FIRST && id < ID_CONTEXT_SORT_FIRST + kSortItems)
         OnCommand(ID_SORT_FIRST + id - ID_CONTEXT_SORT_FIRST);
     else if (id == ID_CONTEXT_PRINT)

@@ -54,6 +54,8 @@ class CMainDlg : public QDialog {
         ID_CONTEXT_HISTORY = 32812,
         ID_MERGE = 32813,
         ID_CONTEXT_MERGE = 32814,
+        ID_EXPORT = 32817,
+        ID_CONTEXT_EXPORT = 32818,
     };
     // A delete of more records than this takes a restore point first.
     static constexpr int kDeleteWithoutRestorePoint = 10;

@@ -12,6 +12,9 @@ namespace {
 std::optional<Right> RightOf(int command) {
     switch (command) {
     case CMainDlg::ID_BACKUP:
+    // An export carries the records out of the program, as a backup does.
+    case CMainDlg::ID_EXPORT:
+    case CMainDlg::ID_CONTEXT_EXPORT:
         return Right::Export;
     case CMainDlg::ID_RESTORE:
         return Right::Restore;

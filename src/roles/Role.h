@@ -19,7 +19,7 @@ enum class Right {
     SystemParameters, // the system parameter page
     NameLists,        // the receptionist, package and follow-up pages
     DeleteRecords,
-    Export,     // backups: a backup carries every amount
+    Export,     // backups and exports: they carry every record out of the program
     SeeAmounts, // the amount fields (the fields of kind Money)
 };
 

@@ -194,6 +194,7 @@ TEST_F(MainDlgTest, ListColumnsAndMenus) {
     EXPECT_EQ(items, (QStringList{"文件(&F)",
                                   "备份数据库(&B)=32780",
                                   "从备份还原(&R)=32781",
+                                  "导出...=32817",
                                   "-",
                                   "关闭(&C)=32779",
                                   "打印(&U)",

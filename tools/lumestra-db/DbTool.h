@@ -44,6 +44,10 @@ class DbTool {
     // other of them, so it can use the tables as far as that role may; makes the group roles
     // first where an older setup lacks them.
     int Grant(const QString& server, const QString& login, Role role = Role::Owner);
+    // Writes every customer record, in 编号 order, into the new file `file`: an Excel workbook, a
+    // CSV text or vCard contacts by its ending (RecordExportCommand.cpp). On the server when
+    // `server` names one, else on the database of the data folder.
+    int ExportRecords(const QString& dataDir, const QString& server, const QString& file, bool gb18030);
 
   private:
     // The first user's password from the file, or a new one (`generated`) when none is named.

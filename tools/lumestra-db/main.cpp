@@ -19,7 +19,7 @@
 
 namespace {
 
-const QStringList kCommands = {"create", "rekey", "seed", "passwd", "import", "export", "grant"};
+const QStringList kCommands = {"create", "rekey", "seed", "passwd", "import", "export", "grant", "export-records"};
 // The commands that take one more word: a user or login name.
 const QStringList kNamedCommands = {"passwd", "grant"};
 const QStringList kServerCommands = {"import", "export"};
@@ -32,6 +32,9 @@ const char* const kDescription =
     "  passwd USER  set the password of the program's user USER (typed twice, or --password-file);\n"
     "          the old one is not needed, so a forgotten password can be replaced. With\n"
     "          LUMESTRA_DB_URL set, on the server database\n"
+    "  export-records --file F.xlsx|F.csv|F.vcf [--gb18030]  write every customer record into the\n"
+    "          new file F: an Excel workbook, a CSV text (UTF-8, or GB18030 with --gb18030) or the\n"
+    "          couples as phone contacts (vCard). With LUMESTRA_DB_URL set, from the server database\n"
     "With LUMESTRA_DB_URL naming a PostgreSQL server database (postgresql://HOST/DATABASE; its\n"
     "password belongs in ~/.pgpass, never in the text):\n"
     "  create  make the customer tables with the delivered rows in an empty server database\n"
@@ -47,11 +50,12 @@ const char* const kDescription =
     "the one LUMESTRA_DATA_DIR names, else the program's own folder when run from the build tree,\n"
     "else the user's data folder.\n"
     "Exit codes: 0 done, 1 failed, 2 wrong use, 3 a database already exists (create, import) or\n"
-    "the file exists (export).";
+    "the file exists (export, export-records).";
 
 int WrongUse(QTextStream& err, const QString& problem) {
     err << "lumestra-db: " << problem << "\n"
-        << "Usage: lumestra-db [options] create|rekey|seed|passwd USER|import|export|grant LOGIN\n"
+        << "Usage: lumestra-db [options] create|rekey|seed|passwd USER|import|export|grant LOGIN|\n"
+        << "       export-records\n"
         << "Try 'lumestra-db --help' for more information.\n";
     return DbTool::kWrongUse;
 }
@@ -85,7 +89,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("command",
-                                 "create, rekey, seed, passwd USER, import, export or grant LOGIN");
+                                 "create, rekey, seed, passwd USER, import, export, grant LOGIN or export-records");
     const QCommandLineOption dir("dir", "Data folder (default: " + ProgramInfo::DataDir() + ").",
                                  "DATA_FOLDER", ProgramInfo::DataDir());
     const QCommandLineOption user("user", "Name of the first user (create).", "NAME", "admin");
@@ -96,10 +100,14 @@ int main(int argc, char* argv[]) {
                                           "F");
     const QCommandLineOption count("count", "Number of records to add (seed).", "N", "100");
     const QCommandLineOption seed("seed", "Seed of the sample records (seed).", "S", "1");
-    const QCommandLineOption file("file", "Encrypted database file to read (import) or write (export).", "F");
+    const QCommandLineOption file("file",
+                                  "Encrypted database file to read (import) or write (export); the file "
+                                  "export-records writes.",
+                                  "F");
+    const QCommandLineOption gb18030("gb18030", "Write the CSV text in GB18030 (export-records).");
     const QCommandLineOption as("as", "Role of the login (grant): 店主, 经理 or 前台.", "ROLE",
                                 Roles::Name(Role::Owner));
-    parser.addOptions({dir, user, passwordFile, count, seed, file, as});
+    parser.addOptions({dir, user, passwordFile, count, seed, file, as, gb18030});
     if (!parser.parse(app.arguments()))
         return WrongUse(err, parser.errorText());
     if (parser.isSet(help)) {
@@ -129,6 +137,12 @@ int main(int argc, char* argv[]) {
         if (!role)
             return WrongUse(err, "--as takes 店主, 经理 or 前台, not \"" + parser.value(as) + "\".");
         return tool.Grant(server, positional.last(), *role);
+    }
+    if (command == "export-records") {
+        if (parser.value(file).isEmpty())
+            return WrongUse(err, "export-records needs --file F.xlsx, F.csv or F.vcf.");
+        return tool.ExportRecords(QDir(parser.value(dir)).absolutePath(), server,
+                                  QFileInfo(parser.value(file)).absoluteFilePath(), parser.isSet(gb18030));
     }
     if (kServerCommands.contains(command)) {
         if (server.isEmpty())
