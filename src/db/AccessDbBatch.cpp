@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr qsizetype kHistoryRowsPerStatement = 500;
+// Nine values a row: within the 999 parameters the file engine takes in one statement.
+constexpr qsizetype kHistoryRowsPerStatement = 100;
 constexpr qsizetype kRowsPerProgress = 200;
 
 // The history rows of one batch on one connection, sent a chunk at a time.

@@ -9,6 +9,13 @@
 #include <optional>
 
 class DataFolderLock;
+
+struct RecordImportOptions {
+    QString file;
+    QString encoding; // empty: detected
+    bool dryRun = false;
+    bool skipBad = false;
+};
 class DbConnection;
 
 // The commands of the database tool. Each returns the process exit code and writes what the
@@ -44,6 +51,10 @@ class DbTool {
     // other of them, so it can use the tables as far as that role may; makes the group roles
     // first where an older setup lacks them.
     int Grant(const QString& server, const QString& login, Role role = Role::Owner);
+
+    // Imports the customer records of a spreadsheet or CSV file (RecordImport.cpp), into the
+    // database of the data folder or the server `server` names.
+    int ImportRecords(const QString& dataDir, const QString& server, const RecordImportOptions& options);
 
   private:
     // The first user's password from the file, or a new one (`generated`) when none is named.
