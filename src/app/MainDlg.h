@@ -16,6 +16,7 @@ class EventsTab;
 class DuplicateCommands;
 class HelpLauncher;
 class HistoryCommands;
+class ImportCommands;
 class OtherDesksFollower;
 class QLabel;
 class QMenuBar;
@@ -53,6 +54,8 @@ class CMainDlg : public QDialog {
         ID_CONTEXT_HISTORY = 32812,
         ID_MERGE = 32813,
         ID_CONTEXT_MERGE = 32814,
+        ID_IMPORT = 32816,
+        ID_UNDO_IMPORT = 32819,
     };
     // A delete of more records than this takes a restore point first.
     static constexpr int kDeleteWithoutRestorePoint = 10;
@@ -157,4 +160,5 @@ class CMainDlg : public QDialog {
     QString m_userName; // who logged in; empty before
     HistoryCommands* m_history = nullptr;
     DuplicateCommands* m_duplicates = nullptr;
+    ImportCommands* m_imports = nullptr;
 };
