@@ -11,7 +11,7 @@ namespace {
 
 // Nine values a row: within the 999 parameters the file engine takes in one statement.
 constexpr qsizetype kHistoryRowsPerStatement = 100;
-constexpr qsizetype kRowsPerProgress = 200;
+constexpr size_t kRowsPerProgress = 200;
 
 // The history rows of one batch on one connection, sent a chunk at a time.
 class HistoryWriter {
@@ -56,12 +56,19 @@ class BatchSide {
     }
 
     bool Open() const { return m_open; }
-    std::optional<std::int64_t> Insert(const QStringList& values, std::optional<std::int64_t> key) {
-        const std::optional<std::int64_t> added =
-            m_connection.InsertRow(CustomerTable::kTable, CustomerTable::StoredColumnNames(), values, key);
-        if (added && !m_history.Add(*added, CustomerTable::kIdColumn, {}, QString::number(*added)))
-            return std::nullopt;
-        return added;
+    // New records numbered by the engine; their numbers, or nothing.
+    std::optional<std::vector<std::int64_t>> Insert(const QList<QStringList>& rows) {
+        const std::optional<std::vector<std::int64_t>> added =
+            m_connection.InsertRows(CustomerTable::kTable, CustomerTable::StoredColumnNames(), rows);
+        return added && Added(*added) ? added : std::nullopt;
+    }
+    // New records under the numbers given (the mirror's copies of the database's).
+    bool Insert(const QList<QStringList>& rows, const std::vector<std::int64_t>& keys) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!m_connection.InsertRow(CustomerTable::kTable, CustomerTable::StoredColumnNames(), rows[i],
+                                        keys[size_t(i)]))
+                return false;
+        return Added(keys);
     }
     bool Update(const CustomerBatch::Change& change) {
         if (!m_connection.UpdateRow(CustomerTable::kTable, change.record, CustomerTable::StoredColumnNames(),
@@ -79,6 +86,12 @@ class BatchSide {
                                         " = ?",
                                     {QString::number(record)}) &&
                m_history.Add(record, CustomerTable::kIdColumn, QString::number(record), {});
+    }
+    bool Added(const std::vector<std::int64_t>& keys) {
+        for (const std::int64_t key : keys)
+            if (!m_history.Add(key, CustomerTable::kIdColumn, {}, QString::number(key)))
+                return false;
+        return true;
     }
     bool Commit() {
         if (!m_history.Flush() || !m_connection.ExecuteNative("COMMIT"))
@@ -129,24 +142,26 @@ int CAccessDb::WriteBatch(const CustomerBatch& batch, std::vector<std::int64_t>*
     const auto advance = [&](const auto& write) {
         if (!write())
             return 0;
-        if (goOn && ++done % kRowsPerProgress == 0 && !goOn(done))
+        if (goOn && ++done % qsizetype(kRowsPerProgress) == 0 && !goOn(done))
             return -1;
         return 1;
     };
-    for (const QStringList& values : batch.inserts) {
-        std::int64_t key = 0;
-        const int result = advance([&] {
-            return both(
-                [&](BatchSide& side) {
-                    const std::optional<std::int64_t> k = side.Insert(values, std::nullopt);
-                    key = k.value_or(0);
-                    return k.has_value();
-                },
-                [&](BatchSide& side) { return side.Insert(values, key).has_value(); });
-        });
-        if (result <= 0)
-            return result < 0 ? -1 : Fail(DbError::Kind::Operation, main.Error());
-        keys.push_back(key);
+    for (size_t first = 0; first < batch.inserts.size(); first += kRowsPerProgress) {
+        const QList<QStringList> rows(batch.inserts.begin() + qsizetype(first),
+                                      batch.inserts.begin() + qsizetype(std::min(first + kRowsPerProgress,
+                                                                                batch.inserts.size())));
+        std::vector<std::int64_t> numbers;
+        const auto insert = [&](BatchSide& side) {
+            std::optional<std::vector<std::int64_t>> given = side.Insert(rows);
+            numbers = given.value_or(std::vector<std::int64_t>());
+            return given.has_value();
+        };
+        if (!both(insert, [&](BatchSide& side) { return side.Insert(rows, numbers); }))
+            return Fail(DbError::Kind::Operation, main.Error());
+        keys.insert(keys.end(), numbers.begin(), numbers.end());
+        done += rows.size();
+        if (goOn && !goOn(done))
+            return -1;
     }
     for (const CustomerBatch::Change& change : batch.updates) {
         const auto update = [&](BatchSide& side) { return side.Update(change); };
