@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 // Nine values a row: within the 999 parameters the file engine takes in one statement.
