@@ -87,11 +87,11 @@ class BatchSide {
         return m_connection.Execute("DELETE FROM " + CustomerTable::kTable + " WHERE " + CustomerTable::kIdColumn +
                                         " = ?",
                                     {QString::number(record)}) &&
-               m_history.Add(record, CustomerTable::kIdColumn, QString::number(record), {});
+               m_history.Add(record, {}, QString::number(record), {});
     }
     bool Added(const std::vector<std::int64_t>& keys) {
         for (const std::int64_t key : keys)
-            if (!m_history.Add(key, CustomerTable::kIdColumn, {}, QString::number(key)))
+            if (!m_history.Add(key, {}, {}, QString::number(key)))
                 return false;
         return true;
     }

@@ -66,8 +66,8 @@ std::optional<QString> LastImport(CAccessDb& db, bool* failed) {
 std::optional<CustomerBatch> Plan(CAccessDb& db, const QString& step) {
     CustomerBatch batch{HistoryActions::kUndoImport, step, {}, {}, {}};
     if (!db.OpenRecordset("SELECT " + QStringList{kRecord, kField, kOld, kNew}.join(", ") + " FROM " + kTable +
-                              " WHERE " + kStep + " = ? ORDER BY " + kKey,
-                          {step}))
+                              " WHERE " + kStep + " = ? AND " + kAction + " = ? ORDER BY " + kKey,
+                          {step, HistoryActions::kImport}))
         return std::nullopt;
     QList<std::int64_t> added;
     QList<std::int64_t> merged;
@@ -78,7 +78,7 @@ std::optional<CustomerBatch> Plan(CAccessDb& db, const QString& step) {
         QString oldText;
         db.GetFieldText(kField, field);
         db.GetFieldText(kOld, oldText);
-        if (field == CustomerTable::kIdColumn) {
+        if (field.isEmpty()) {
             added.append(record);
         } else {
             if (!before.contains(record))
