@@ -7,6 +7,7 @@
 #include "app/EventsTab.h"
 #include "app/HelpLauncher.h"
 #include "app/HistoryCommands.h"
+#include "app/ImportCommands.h"
 #include "export/widgets/ListExport.h"
 #include "app/Looks.h"
 #include "app/MainLayout.h"
@@ -158,6 +159,7 @@ void CMainDlg::CreateControls() {
     connect(m_recordPanel, &CRecordPanel::HistoryRequested, m_history, &HistoryCommands::ShowHistory);
     m_duplicates = new DuplicateCommands(m_db, m_list, m_recordPanel, m_search, m_autoBackup, this);
     m_duplicates->Note()->setParent(m_tab);
+    m_imports = new ImportCommands(m_db, m_recordPanel, m_autoBackup, [this] { ReloadAfterSettings(); }, this);
     const QSize minimumClient =
         MinimumClientSize(m_bannerLight->size(), m_list->HeightForRows(kMinimumListRows));
     setMinimumSize(minimumClient + QSize(0, m_menuBar->sizeHint().height()));
@@ -437,6 +439,12 @@ void CMainDlg::OnCommand(int id) {
         m_recordPanel->SaveRecord();
         ListExport::Run(this, *m_list, m_role);
         break;
+    case ID_IMPORT:
+        m_imports->Import();
+        break;
+    case ID_UNDO_IMPORT:
+        m_imports->UndoImport();
+        break;
     case ID_DELETE:
         DeleteSelectedRecords();
         break;
@@ -477,6 +485,9 @@ void CMainDlg::BuildMenuBar() {
     AddCommand(file, "备份数据库(&B)", ID_BACKUP);
     AddCommand(file, "从备份还原(&R)", ID_RESTORE);
     AddCommand(file, "导出...", ID_EXPORT);
+    file->addSeparator();
+    AddCommand(file, "导入客户资料...", ID_IMPORT);
+    AddCommand(file, "撤销导入", ID_UNDO_IMPORT);
     file->addSeparator();
     AddCommand(file, "关闭(&C)", ID_CLOSE);
     AddCommand(m_menuBar->addMenu("打印(&U)"), "打印家庭地址(&P)", ID_PRINT);

@@ -16,6 +16,7 @@ class EventsTab;
 class DuplicateCommands;
 class HelpLauncher;
 class HistoryCommands;
+class ImportCommands;
 class OtherDesksFollower;
 class PresenceMarks;
 class QLabel;
@@ -56,6 +57,8 @@ class CMainDlg : public QDialog {
         ID_CONTEXT_MERGE = 32814,
         ID_EXPORT = 32817,
         ID_CONTEXT_EXPORT = 32818,
+        ID_IMPORT = 32816,
+        ID_UNDO_IMPORT = 32819,
     };
     // A delete of more records than this takes a restore point first.
     static constexpr int kDeleteWithoutRestorePoint = 10;
@@ -162,4 +165,5 @@ class CMainDlg : public QDialog {
     QString m_userName; // who logged in; empty before
     HistoryCommands* m_history = nullptr;
     DuplicateCommands* m_duplicates = nullptr;
+    ImportCommands* m_imports = nullptr;
 };

@@ -24,6 +24,9 @@ std::optional<Right> RightOf(int command) {
     case CMainDlg::ID_TRASH:
     case CMainDlg::ID_MERGE:
     case CMainDlg::ID_CONTEXT_MERGE:
+    // Undoing an import removes records, and an import may merge.
+    case CMainDlg::ID_IMPORT:
+    case CMainDlg::ID_UNDO_IMPORT:
         return Right::DeleteRecords;
     case CMainDlg::ID_SETTINGS_RECEPTIONISTS:
     case CMainDlg::ID_SETTINGS_PACKAGES:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/CustomerBatch.h"
 #include "db/DataTransfer.h"
 #include "db/core/DbConnection.h"
 #include "db/core/DbError.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class StaticResultSet;
 
@@ -51,6 +53,14 @@ class CAccessDb {
     int BringBackRecord(std::int64_t trashKey, std::int64_t record, const QStringList& names,
                         const QStringList& values);
     ChangeRecorder& History() { return m_history; }
+    // Many customer records written as one change (AccessDbBatch.cpp): on the database and the
+    // mirror each in one transaction, with their history rows; `goOn` is asked every few rows
+    // and stops the whole batch, leaving both files untouched, when it answers false. 1 when
+    // written (`added` then holds each new record's number), 0 on an error, -1 when stopped.
+    // A record added or removed gets one history row without a field, its number the new or old
+    // text, so the step can be taken back and no field's put back meets it.
+    int WriteBatch(const CustomerBatch& batch, std::vector<std::int64_t>* added,
+                   const std::function<bool(qsizetype done)>& goOn = {});
     // The version of the current row as the result set read it; 0 where the engine keeps none.
     qint64 GetRecordVersion() const;
     int MoveNext();

@@ -200,17 +200,20 @@ TEST(SignInLogOfTheWindow, LogsEachLoginAttemptAndTheLogout) {
 }
 
 const QStringList kOwnerMenus = {
-    "文件(&F)",       "备份数据库(&B)",   "从备份还原(&R)",   "导出...",        "关闭(&C)",       "打印(&U)",
+    "文件(&F)",       "备份数据库(&B)",   "从备份还原(&R)",   "导出...",        "导入客户资料...", "撤销导入",
+    "关闭(&C)",       "打印(&U)",
     "打印家庭地址(&P)", "编辑(&E)",         "删除选定记录(&D)", "插入记录(&I)",   "历史...",
     "回收站...",      "合并...",          "排序(&O)",         "套系金额",       "设置(&S)",
     "接待小姐管理(&J)", "套系名称(&T)",     "用户管理(&U)",     "系统参数设置(&X)", "帮助(&H)",
     "帮助主题(&H)",   "关于本软件(&A)"};
 const QStringList kManagerMenus = {
-    "文件(&F)",       "备份数据库(&B)", "导出...",          "关闭(&C)",     "打印(&U)",     "打印家庭地址(&P)",
+    "文件(&F)",       "备份数据库(&B)", "导出...",          "导入客户资料...", "撤销导入",        "关闭(&C)",
+    "打印(&U)",       "打印家庭地址(&P)",
     "编辑(&E)",       "删除选定记录(&D)", "插入记录(&I)",     "历史...",      "回收站...",
     "合并...",        "排序(&O)",       "套系金额",         "设置(&S)",     "接待小姐管理(&J)",
     "套系名称(&T)",   "帮助(&H)",       "帮助主题(&H)",     "关于本软件(&A)"};
-// A receptionist deletes nothing (no trash, no merge) and takes no records out (no backup, no export).
+// A receptionist deletes nothing (no trash, no merge, no import, which may merge, nor its undoing) and
+// takes no records out (no backup, no export).
 const QStringList kReceptionistMenus = {"文件(&F)", "关闭(&C)", "打印(&U)",     "打印家庭地址(&P)", "编辑(&E)",
                                         "插入记录(&I)", "历史...", "排序(&O)", "帮助(&H)",
                                         "帮助主题(&H)", "关于本软件(&A)"};

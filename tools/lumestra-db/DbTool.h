@@ -9,6 +9,13 @@
 #include <optional>
 
 class DataFolderLock;
+
+struct RecordImportOptions {
+    QString file;
+    QString encoding; // empty: detected
+    bool dryRun = false;
+    bool skipBad = false;
+};
 class DbConnection;
 
 // The commands of the database tool. Each returns the process exit code and writes what the
@@ -48,6 +55,10 @@ class DbTool {
     // CSV text or vCard contacts by its ending (RecordExportCommand.cpp). On the server when
     // `server` names one, else on the database of the data folder.
     int ExportRecords(const QString& dataDir, const QString& server, const QString& file, bool gb18030);
+
+    // Imports the customer records of a spreadsheet or CSV file (RecordImport.cpp), into the
+    // database of the data folder or the server `server` names.
+    int ImportRecords(const QString& dataDir, const QString& server, const RecordImportOptions& options);
 
   private:
     // The first user's password from the file, or a new one (`generated`) when none is named.

@@ -19,7 +19,8 @@
 
 namespace {
 
-const QStringList kCommands = {"create", "rekey", "seed", "passwd", "import", "export", "grant", "export-records"};
+const QStringList kCommands = {"create", "rekey", "seed", "passwd", "import", "export", "grant", "export-records",
+                                "import-records"};
 // The commands that take one more word: a user or login name.
 const QStringList kNamedCommands = {"passwd", "grant"};
 const QStringList kServerCommands = {"import", "export"};
@@ -35,6 +36,12 @@ const char* const kDescription =
     "  export-records --file F.xlsx|F.csv|F.vcf [--gb18030]  write every customer record into the\n"
     "          new file F: an Excel workbook, a CSV text (UTF-8, or GB18030 with --gb18030) or the\n"
     "          couples as phone contacts (vCard). With LUMESTRA_DB_URL set, from the server database\n"
+    "  import-records --file F [--encoding E] [--dry-run] [--skip-bad]  add the customer records of\n"
+    "          the spreadsheet F (.xlsx, .csv or .txt; the encoding of a text file is detected unless\n"
+    "          E names it), the columns found by their headers; a couple already there is skipped.\n"
+    "          Prints how many are new, merged and skipped and each value that cannot be read;\n"
+    "          such a value fails the command with nothing written, unless --skip-bad leaves its\n"
+    "          row out. --dry-run writes nothing. With LUMESTRA_DB_URL set, on the server database\n"
     "With LUMESTRA_DB_URL naming a PostgreSQL server database (postgresql://HOST/DATABASE; its\n"
     "password belongs in ~/.pgpass, never in the text):\n"
     "  create  make the customer tables with the delivered rows in an empty server database\n"
@@ -107,7 +114,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption gb18030("gb18030", "Write the CSV text in GB18030 (export-records).");
     const QCommandLineOption as("as", "Role of the login (grant): 店主, 经理 or 前台.", "ROLE",
                                 Roles::Name(Role::Owner));
-    parser.addOptions({dir, user, passwordFile, count, seed, file, as, gb18030});
+    const QCommandLineOption encoding("encoding", "Encoding of a text file to import (import-records).", "E");
+    const QCommandLineOption dryRun("dry-run", "Show what would be imported, write nothing (import-records).");
+    const QCommandLineOption skipBad("skip-bad", "Leave out rows whose values cannot be read (import-records).");
+    parser.addOptions({dir, user, passwordFile, count, seed, file, as, gb18030, encoding, dryRun, skipBad});
     if (!parser.parse(app.arguments()))
         return WrongUse(err, parser.errorText());
     if (parser.isSet(help)) {
@@ -151,6 +161,13 @@ int main(int argc, char* argv[]) {
             return WrongUse(err, command + " needs --file F.");
         const QString path = QFileInfo(parser.value(file)).absoluteFilePath();
         return command == "import" ? tool.Import(server, path) : tool.Export(server, path);
+    }
+    if (command == "import-records") {
+        if (parser.value(file).isEmpty())
+            return WrongUse(err, "import-records needs --file F.");
+        return tool.ImportRecords(QDir(parser.value(dir)).absolutePath(), server,
+                                  {QFileInfo(parser.value(file)).absoluteFilePath(), parser.value(encoding),
+                                   parser.isSet(dryRun), parser.isSet(skipBad)});
     }
     if (command == "passwd") {
         if (positional.size() != 2)

@@ -43,3 +43,16 @@ bool DbConnection::SetError(const QString& error, bool conflict) {
     return false;
 }
 
+
+std::optional<std::vector<std::int64_t>> DbConnection::InsertRows(const QString& table, const QStringList& names,
+                                                                  const QList<QStringList>& rows) {
+    std::vector<std::int64_t> keys;
+    keys.reserve(size_t(rows.size()));
+    for (const QStringList& row : rows) {
+        const std::optional<std::int64_t> key = InsertRow(table, names, row, std::nullopt);
+        if (!key)
+            return std::nullopt;
+        keys.push_back(*key);
+    }
+    return keys;
+}

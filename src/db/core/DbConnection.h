@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 class StaticResultSet;
 
@@ -53,6 +54,10 @@ class DbConnection {
     virtual std::optional<std::int64_t> InsertRow(const QString& table, const QStringList& names,
                                                   const QStringList& values,
                                                   std::optional<std::int64_t> key) = 0;
+    // Adds rows with the same fields; their new keys in the order of `rows`, or nullopt. An engine
+    // that pays for each statement sent sends many rows at once.
+    virtual std::optional<std::vector<std::int64_t>> InsertRows(const QString& table, const QStringList& names,
+                                                                const QList<QStringList>& rows);
     // Changes the row with key `key`. A `version` other than 0 is the one the change was made
     // against: when the row has another by now, nothing is written and Conflict() tells that
     // another desk changed the row meanwhile.

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -310,6 +311,53 @@ std::optional<std::int64_t> PgConnection::InsertRow(const QString& table, const 
     if (!result)
         return std::nullopt;
     return NumberAt(result.get(), 0, 0);
+}
+
+// One statement for as many rows as its parameters allow, instead of a round trip per row. The
+// keys come from the table's sequence in the order the rows are given, so sorted they are the
+// rows' keys in order.
+std::optional<std::vector<std::int64_t>> PgConnection::InsertRows(const QString& table, const QStringList& names,
+                                                                  const QList<QStringList>& rows) {
+    constexpr qsizetype kMaxParameters = 20000;
+    const TableKeys* keys = Keys(table);
+    if (!keys) {
+        SetError("The table " + table + " has no key.");
+        return std::nullopt;
+    }
+    QList<qsizetype> readable; // the fields sent, by their place in `names`
+    QStringList columns;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!keys->unreadable.contains(names[i])) {
+            readable.append(i);
+            columns.append(QuoteName(names[i]));
+        }
+    const qsizetype perStatement = std::max<qsizetype>(1, kMaxParameters / std::max<qsizetype>(1, readable.size()));
+    std::vector<std::int64_t> added;
+    added.reserve(size_t(rows.size()));
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - first);
+        QStringList params;
+        QStringList tuples;
+        for (qsizetype r = first; r < first + count; ++r) {
+            QStringList marks;
+            for (const qsizetype field : readable) {
+                params.append(rows[r].value(field));
+                marks.append('$' + QString::number(params.size()));
+            }
+            tuples.append("(" + marks.join(", ") + ")");
+        }
+        const Result result(Run(QString("INSERT INTO %1 (%2) VALUES %3 RETURNING %4")
+                                    .arg(QuoteName(table), columns.join(", "), tuples.join(", "), QuoteName(keys->key)),
+                                params));
+        if (!result)
+            return std::nullopt;
+        std::vector<std::int64_t> chunk;
+        for (int r = 0; r < PQntuples(result.get()); ++r)
+            chunk.push_back(NumberAt(result.get(), r, 0));
+        std::sort(chunk.begin(), chunk.end());
+        added.insert(added.end(), chunk.begin(), chunk.end());
+    }
+    return added;
 }
 
 bool PgConnection::UpdateRow(const QString& table, std::int64_t key, const QStringList& names,

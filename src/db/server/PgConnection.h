@@ -36,6 +36,8 @@ class PgConnection : public DbConnection {
     bool ExecuteNative(const QString& sql) override;
     bool Select(const Sql::Statement& statement, RowSink& sink) override;
     bool ReadRow(const QString& table, std::int64_t key, const QStringList& columns, RowSink& sink) override;
+    std::optional<std::vector<std::int64_t>> InsertRows(const QString& table, const QStringList& names,
+                                                        const QList<QStringList>& rows) override;
     std::optional<std::int64_t> InsertRow(const QString& table, const QStringList& names,
                                           const QStringList& values,
                                           std::optional<std::int64_t> key) override;

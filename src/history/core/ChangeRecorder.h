@@ -27,6 +27,7 @@ inline const QString kDelete = QStringLiteral("删除");
 inline const QString kPutBack = QStringLiteral("恢复");
 inline const QString kMerge = QStringLiteral("合并");
 inline const QString kImport = QStringLiteral("导入");
+inline const QString kUndoImport = QStringLiteral("撤销导入");
 } // namespace HistoryActions
 
 // The fields whose texts differ, in the order of `names`.

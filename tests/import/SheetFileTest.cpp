@@ -1,0 +1,95 @@
+// The studios' files read as the rows they show: encodings detected, separators and quotes, a
+// workbook's shared strings, inline strings and numbers.
+
+#include "import/core/DelimitedText.h"
+#include "import/core/SheetFile.h"
+#include "import/core/TextDecoding.h"
+#include "import/ImportData.h"
+#include "support/Files.h"
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(SheetFile, AGbkFileIsDetectedAndReadWithItsChineseHeaders) {
+    const SheetFile sheet = SheetFile::Read(ImportData("customers-gbk.csv"));
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.encoding, "GB18030");
+    ASSERT_EQ(sheet.rows.size(), 4);
+    EXPECT_EQ(sheet.rows[0].first(), "新郎");
+    EXPECT_EQ(sheet.rows[1][5], "杭州市西湖区文三路1号, 3幢");
+    EXPECT_EQ(sheet.rows[1][9], "婚纱照\"豪华\"套系");
+    EXPECT_EQ(sheet.rows[2][6], "￥9,800.00");
+}
+
+TEST(SheetFile, ReadAsUtf8TheGbkFileIsRefusedNotGarbled) {
+    const SheetFile sheet = SheetFile::Read(ImportData("customers-gbk.csv"), "UTF-8");
+    EXPECT_FALSE(sheet.error.isEmpty());
+}
+
+TEST(SheetFile, AUtf8FileWithAByteOrderMarkLosesTheMark) {
+    const SheetFile sheet = SheetFile::Read(ImportData("customers-utf8-bom.csv"));
+    EXPECT_EQ(sheet.encoding, "UTF-8");
+    ASSERT_EQ(sheet.rows.size(), 3);
+    EXPECT_EQ(sheet.rows[0].first(), "Groom");
+    EXPECT_EQ(sheet.rows[1][5], "广州市天河区");
+}
+
+TEST(SheetFile, Utf16IsDetectedByItsMark) {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("utf16.txt");
+    QByteArray bytes("\xFF\xFE", 2);
+    const QString text = "新郎\t电话\n张伟\t13800138000\n";
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    WriteFile(path, bytes);
+    const SheetFile sheet = SheetFile::Read(path);
+    EXPECT_EQ(sheet.encoding, "UTF-16LE");
+    EXPECT_EQ(sheet.rows, (Sheet{{"新郎", "电话"}, {"张伟", "13800138000"}}));
+}
+
+TEST(SheetFile, AWorkbookGivesTextsNumbersAndDayNumbers) {
+    const SheetFile sheet = SheetFile::Read(ImportData("customers.xlsx"));
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_FALSE(sheet.IsText());
+    ASSERT_EQ(sheet.rows.size(), 3);
+    EXPECT_EQ(sheet.rows[0], (QStringList{"先生姓名", "小姐姓名", "联系电话", "佳期", "拍摄时间", "家庭地址", "套系金额",
+                                          "接待小姐", "备注"}));
+    EXPECT_EQ(sheet.rows[1], (QStringList{"林峰", "许晴", "05718888123", "45413", "45366", "杭州市上城区", "8800",
+                                          "王芳", "室内"}));
+    EXPECT_EQ(sheet.rows[2][8], "旅拍, 三亚");
+}
+
+TEST(SheetFile, AFileThatIsNoWorkbookSaysSo) {
+    const QTemporaryDir dir;
+    WriteFile(dir.filePath("fake.xlsx"), "新郎,新娘\n");
+    EXPECT_FALSE(SheetFile::Read(dir.filePath("fake.xlsx")).error.isEmpty());
+    EXPECT_FALSE(SheetFile::Read(dir.filePath("missing.csv")).error.isEmpty());
+}
+
+struct SeparatorCase {
+    const char* name;
+    const char* text;
+    Sheet rows;
+};
+
+class DelimitedTextTest : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(DelimitedTextTest, SplitsTheFields) {
+    const QString text = QString::fromUtf8(GetParam().text);
+    EXPECT_EQ(DelimitedText::Read(text, DelimitedText::DetectSeparator(text)), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, DelimitedTextTest,
+    testing::Values(SeparatorCase{"Comma", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+                    SeparatorCase{"Semicolon", "a;b;c,d\n1;2;3\n", {{"a", "b", "c,d"}, {"1", "2", "3"}}},
+                    SeparatorCase{"Tab", "a\tb;c\n1\t2\n", {{"a", "b;c"}, {"1", "2"}}},
+                    SeparatorCase{"QuotedLineBreak", "a,b\n\"x\ny\",\"say \"\"hi\"\"\"\n", {{"a", "b"}, {"x\ny", "say \"hi\""}}},
+                    SeparatorCase{"BlankLinesLeftOut", "a,b\n\n1,\n", {{"a", "b"}, {"1", ""}}},
+                    SeparatorCase{"NoLastLineBreak", "a\n1", {{"a"}, {"1"}}}),
+    [](const testing::TestParamInfo<SeparatorCase>& info) { return info.param.name; });
+
+} // namespace
