@@ -124,8 +124,8 @@ TEST_P(ImportRunTest, TheGbkSheetBecomesRecordsInTheirStoredForms) {
 TEST_P(ImportRunTest, TheWorkbooksDayNumbersAndLeadingZeroArrive) {
     ASSERT_EQ(Write(Plan("customers.xlsx")), 1);
     EXPECT_EQ(Column("联系电话"), (QStringList{"05718888123", "13900139000"}));
-    EXPECT_EQ(Column("佳期"), (QStringList{"2024-5-1", "2025-12-31"}));
-    EXPECT_EQ(Column("拍摄时间"), (QStringList{"2024-3-15", "2025-11-2"}));
+    EXPECT_EQ(Column("佳期"), (QStringList{"2024-05-01", "2025-12-31"}));
+    EXPECT_EQ(Column("拍摄时间"), (QStringList{"2024-03-15", "2025-11-02"}));
     EXPECT_EQ(Column("备注").last(), "旅拍, 三亚");
     ExpectMirrorInStep();
 }

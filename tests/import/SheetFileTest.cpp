@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SeparatorCase{"Tab", "a\tb;c\n1\t2\n", {{"a", "b;c"}, {"1", "2"}}},
                     SeparatorCase{"QuotedLineBreak", "a,b\n\"x\ny\",\"say \"\"hi\"\"\"\n", {{"a", "b"}, {"x\ny", "say \"hi\""}}},
                     SeparatorCase{"BlankLinesLeftOut", "a,b\n\n1,\n", {{"a", "b"}, {"1", ""}}},
-                    SeparatorCase{"NoLastLineBreak", "a\n1", {{"a"}, {"1"}}}),
+                    SeparatorCase{"NoLastLineBreak", "a\n1", {{"a"}, {"1"}}},
+                    SeparatorCase{"FormulaGuardLeftOut", "a,b,c\n'=1+1,'+86 138,'abc\n", {{"a", "b", "c"}, {"=1+1", "+86 138", "'abc"}}}),
     [](const testing::TestParamInfo<SeparatorCase>& info) { return info.param.name; });
 
 } // namespace

@@ -19,8 +19,8 @@
 
 namespace {
 
-const QStringList kCommands = {"create", "rekey", "seed", "passwd", "import", "export", "grant", "export-records",
-                                "import-records"};
+const QStringList kCommands = {"create", "rekey", "seed",           "passwd",        "import",
+                               "export", "grant", "export-records", "import-records"};
 // The commands that take one more word: a user or login name.
 const QStringList kNamedCommands = {"passwd", "grant"};
 const QStringList kServerCommands = {"import", "export"};
@@ -62,7 +62,7 @@ const char* const kDescription =
 int WrongUse(QTextStream& err, const QString& problem) {
     err << "lumestra-db: " << problem << "\n"
         << "Usage: lumestra-db [options] create|rekey|seed|passwd USER|import|export|grant LOGIN|\n"
-        << "       export-records\n"
+        << "       export-records|import-records\n"
         << "Try 'lumestra-db --help' for more information.\n";
     return DbTool::kWrongUse;
 }
@@ -95,8 +95,9 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("command",
-                                 "create, rekey, seed, passwd USER, import, export, grant LOGIN or export-records");
+    parser.addPositionalArgument(
+        "command",
+        "create, rekey, seed, passwd USER, import, export, grant LOGIN, export-records or import-records");
     const QCommandLineOption dir("dir", "Data folder (default: " + ProgramInfo::DataDir() + ").",
                                  "DATA_FOLDER", ProgramInfo::DataDir());
     const QCommandLineOption user("user", "Name of the first user (create).", "NAME", "admin");
@@ -108,15 +109,17 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption count("count", "Number of records to add (seed).", "N", "100");
     const QCommandLineOption seed("seed", "Seed of the sample records (seed).", "S", "1");
     const QCommandLineOption file("file",
-                                  "Encrypted database file to read (import) or write (export); the file "
-                                  "export-records writes.",
+                                  "Encrypted database file to read (import) or write (export); the "
+                                  "spreadsheet import-records reads or export-records writes.",
                                   "F");
     const QCommandLineOption gb18030("gb18030", "Write the CSV text in GB18030 (export-records).");
     const QCommandLineOption as("as", "Role of the login (grant): 店主, 经理 or 前台.", "ROLE",
                                 Roles::Name(Role::Owner));
     const QCommandLineOption encoding("encoding", "Encoding of a text file to import (import-records).", "E");
-    const QCommandLineOption dryRun("dry-run", "Show what would be imported, write nothing (import-records).");
-    const QCommandLineOption skipBad("skip-bad", "Leave out rows whose values cannot be read (import-records).");
+    const QCommandLineOption dryRun("dry-run",
+                                    "Show what would be imported, write nothing (import-records).");
+    const QCommandLineOption skipBad("skip-bad",
+                                     "Leave out rows whose values cannot be read (import-records).");
     parser.addOptions({dir, user, passwordFile, count, seed, file, as, gb18030, encoding, dryRun, skipBad});
     if (!parser.parse(app.arguments()))
         return WrongUse(err, parser.errorText());

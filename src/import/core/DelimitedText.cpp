@@ -3,6 +3,16 @@
 #include <array>
 
 namespace DelimitedText {
+namespace {
+
+// A spreadsheet-safe CSV leads a text that would read as a formula with an apostrophe (as this
+// program's export does); the apostrophe is no part of the text.
+QString WithoutFormulaGuard(const QString& field) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    return field.size() > 1 && field[0] == u'\'' && kFormulaStarts.contains(field[1]) ? field.mid(1) : field;
+}
+
+} // namespace
 
 QChar DetectSeparator(const QString& text) {
     const std::array<QChar, 3> candidates = {u'\t', u';', u','};
@@ -30,7 +40,7 @@ Sheet Read(const QString& text, QChar separator) {
     bool quoted = false;
     bool anything = false; // the row holds a field or a separator
     const auto endField = [&] {
-        row.append(field);
+        row.append(WithoutFormulaGuard(field));
         field.clear();
     };
     const auto endRow = [&] {

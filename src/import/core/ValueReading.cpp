@@ -27,13 +27,16 @@ std::optional<DateParts> DayNumber(const QString& text) {
     const double days = text.toDouble(&number);
     if (!number || days < 61 || days > kLargestDayNumber)
         return std::nullopt;
-    const QDate date = kExcelEpoch.addDays(qint64(days));
-    return DateParts{QString::number(date.year()), QString::number(date.month()), QString::number(date.day())};
+    // A workbook's date was never typed: it takes the two-digit parts the program's dates show.
+    const QStringList parts = kExcelEpoch.addDays(qint64(days)).toString(QStringLiteral("yyyy-MM-dd")).split('-');
+    return DateParts{parts[0], parts[1], parts[2]};
 }
 
 std::optional<DateParts> DateText(const QString& cell) {
     static const QRegularExpression kFull(
         QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*[日号]?$"));
+    // The program's own form of a date with unknown parts: "2024-03-00", "00-05-01".
+    static const QRegularExpression kStored(QStringLiteral("^(\\d{4}|00)-(\\d{1,2})-(\\d{1,2})$"));
     static const QRegularExpression kCompact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
     static const QRegularExpression kMonthDay(QStringLiteral("^(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*[日号]?$"));
     static const QRegularExpression kTime(QStringLiteral("[\\sT]\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?$"));
@@ -41,6 +44,8 @@ std::optional<DateParts> DateText(const QString& cell) {
     text.remove(kTime);
     if (const QRegularExpressionMatch full = kFull.match(text); full.hasMatch())
         return DateParts{full.captured(1), full.captured(2), full.captured(3)};
+    if (const QRegularExpressionMatch stored = kStored.match(text); stored.hasMatch())
+        return DateParts{stored.captured(1), stored.captured(2), stored.captured(3)};
     if (const QRegularExpressionMatch compact = kCompact.match(text); compact.hasMatch())
         return DateParts{compact.captured(1), compact.captured(2), compact.captured(3)};
     if (const QRegularExpressionMatch monthDay = kMonthDay.match(text); monthDay.hasMatch())
@@ -48,10 +53,16 @@ std::optional<DateParts> DateText(const QString& cell) {
     return DayNumber(text);
 }
 
-// A month and day that a calendar has (with the year, when it is given).
+// A month and day that a calendar has (with the year, when it is given); of a date with unknown
+// ("00") parts, the known ones within their ranges.
 bool Valid(const DateParts& parts) {
+    const int month = parts.month.toInt();
+    const int day = parts.day.toInt();
+    const bool yearUnknown = !parts.year.isEmpty() && parts.year.toInt() == 0;
+    if (yearUnknown || month == 0 || day == 0)
+        return month <= 12 && day <= 31;
     const int year = parts.year.isEmpty() ? 2000 : parts.year.toInt(); // 2000 has 29 February
-    return QDate(year, parts.month.toInt(), parts.day.toInt()).isValid();
+    return QDate(year, month, day).isValid();
 }
 
 QString OrZeros(const QString& part) {

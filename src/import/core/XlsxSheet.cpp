@@ -1,22 +1,32 @@
 #include "import/core/XlsxSheet.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <minizip/unzip.h>
 
+#include <QFile>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace XlsxSheet {
 namespace {
 
-std::optional<QByteArray> Member(QuaZip& zip, const QString& name) {
-    if (!zip.setCurrentFile(name))
+// minizip itself, not a wrapper around it: the workbook writer uses the same library, and a
+// second copy of its functions in the program would take the writer's calls.
+using Zip = std::unique_ptr<std::remove_pointer_t<unzFile>, decltype(&unzClose)>;
+
+// No part of a studio's workbook comes near this; a file claiming more is not read into memory.
+constexpr ZPOS64_T kLargestMember = 512 * 1024 * 1024;
+
+std::optional<QByteArray> Member(unzFile zip, const QString& name) {
+    unz_file_info64 info{};
+    if (unzLocateFile(zip, name.toUtf8().constData(), 1) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kLargestMember || unzOpenCurrentFile(zip) != UNZ_OK)
         return std::nullopt;
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = file.readAll();
-    file.close();
-    if (file.getZipError() != UNZ_OK)
+    QByteArray data(qsizetype(info.uncompressed_size), Qt::Uninitialized);
+    const int read = data.isEmpty() ? 0 : unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
+    // Closing checks the member's CRC once all of it was read.
+    if (unzCloseCurrentFile(zip) != UNZ_OK || read != data.size())
         return std::nullopt;
     return data;
 }
@@ -120,23 +130,23 @@ Sheet Rows(const QByteArray& data, const QStringList& shared) {
 } // namespace
 
 std::optional<Sheet> Read(const QString& path, QString* error) {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) {
+    const Zip zip(unzOpen64(QFile::encodeName(path).constData()), &unzClose);
+    if (!zip) {
         *error = "不是可以读取的 Excel 工作簿 (.xlsx)";
         return std::nullopt;
     }
-    const std::optional<QByteArray> workbook = Member(zip, "xl/workbook.xml");
+    const std::optional<QByteArray> workbook = Member(zip.get(), "xl/workbook.xml");
     if (!workbook) {
         *error = "不是可以读取的 Excel 工作簿 (.xlsx)";
         return std::nullopt;
     }
-    const QString sheetPath = FirstSheetPath(*workbook, Member(zip, "xl/_rels/workbook.xml.rels").value_or(""));
-    const std::optional<QByteArray> sheet = Member(zip, sheetPath);
+    const QString sheetPath = FirstSheetPath(*workbook, Member(zip.get(), "xl/_rels/workbook.xml.rels").value_or(""));
+    const std::optional<QByteArray> sheet = Member(zip.get(), sheetPath);
     if (!sheet) {
         *error = "工作簿中没有工作表 " + sheetPath;
         return std::nullopt;
     }
-    const QStringList shared = SharedStrings(Member(zip, "xl/sharedStrings.xml").value_or(""));
+    const QStringList shared = SharedStrings(Member(zip.get(), "xl/sharedStrings.xml").value_or(""));
     return Rows(*sheet, shared);
 }
 
