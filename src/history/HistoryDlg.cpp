@@ -30,6 +30,7 @@ CHistoryDlg::CHistoryDlg(CAccessDb* pDb, std::int64_t record, const QStringList&
     connect(m_buttonPutBackField, &QPushButton::clicked, this, &CHistoryDlg::PutBackField);
     connect(m_buttonPutBackRecord, &QPushButton::clicked, this, &CHistoryDlg::PutBackRecord);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_listHistory, &QTableWidget::currentCellChanged, this, &CHistoryDlg::EnableButtons);
     resize(820, 420);
     Reload();
 }
@@ -42,13 +43,23 @@ void CHistoryDlg::Reload() {
         rows.append({entry.time, entry.user, entry.desk, entry.action, FieldCaption(entry.field),
                      entry.oldText, entry.newText});
     m_listHistory->SetRows(rows);
-    m_buttonPutBackField->setEnabled(!m_entries.isEmpty());
+    EnableButtons();
+}
+
+void CHistoryDlg::EnableButtons() {
+    const int row = m_listHistory->currentRow();
+    m_buttonPutBackField->setEnabled(!FieldAt(row).isEmpty());
     m_buttonPutBackRecord->setEnabled(!m_entries.isEmpty());
 }
 
+QString CHistoryDlg::FieldAt(int row) const {
+    return row >= 0 && row < m_entries.size() ? m_entries[row].field : QString();
+}
+
 void CHistoryDlg::PutBackField() {
+    // A row of a whole record (an import's addition) names no field to put back.
     const int row = m_listHistory->currentRow();
-    if (row >= 0 && row < m_entries.size())
+    if (!FieldAt(row).isEmpty())
         PutBack({{m_entries[row].field}, {m_entries[row].oldText}});
 }
 

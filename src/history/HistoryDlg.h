@@ -14,7 +14,8 @@ class CHistoryDlg : public QDialog {
     Q_OBJECT
   public:
     // Changes of the `hidden` columns are neither shown nor put back.
-    CHistoryDlg(CAccessDb* pDb, std::int64_t record, const QStringList& hidden = {}, QWidget* parent = nullptr);
+    CHistoryDlg(CAccessDb* pDb, std::int64_t record, const QStringList& hidden = {},
+                QWidget* parent = nullptr);
 
     EntryTable* Entries() const { return m_listHistory; }
 
@@ -24,6 +25,10 @@ class CHistoryDlg : public QDialog {
 
   private:
     void Reload();
+    // The put-back of a field needs a row that names one.
+    void EnableButtons();
+    // The field of the entry at `row`; empty for none.
+    QString FieldAt(int row) const;
     void PutBackField();
     void PutBackRecord();
     void PutBack(const RecordHistory::Fields& fields);

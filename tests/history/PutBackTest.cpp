@@ -8,6 +8,7 @@
 #include "history/RecordHistory.h"
 #include "history/Trash.h"
 #include "history/TrashDlg.h"
+#include "history/core/ChangeRecorder.h"
 #include "support/DbErrorLog.h"
 #include "support/EngineDatabase.h"
 #include "support/HistoryRows.h"
@@ -104,6 +105,34 @@ TEST_P(PutBackTest, TheHistoryWindowListsNewestFirstAndPutsBackAField) {
     EXPECT_EQ(table->item(0, 5)->text(), "138 0000");
     EXPECT_EQ(table->item(0, 6)->text(), "0571-1234");
     EXPECT_TRUE(log.errors.isEmpty());
+}
+
+// An import records an added record in one row that names no field: there is no field to put
+// back, and nothing reaches the database.
+TEST_P(PutBackTest, AnImportsRowOffersNoFieldToPutBack) {
+    CustomerBatch batch;
+    batch.action = HistoryActions::kImport;
+    QStringList values;
+    for (const QString& column : CustomerTable::StoredColumnNames())
+        values.append(column == "套系金额" || column == "前后期消费总额" ? "0" : "-");
+    batch.inserts.push_back(values);
+    std::vector<std::int64_t> added;
+    ASSERT_EQ(access.WriteBatch(batch, &added), 1);
+    ASSERT_EQ(added.size(), 1u);
+    Update(QString::number(added[0]), {"新郎姓名"}, {"张三"});
+
+    CHistoryDlg window(&access, added[0]);
+    EntryTable* table = window.Entries();
+    ASSERT_EQ(table->rowCount(), 2);
+    auto* putBackField = window.findChild<QPushButton*>("m_buttonPutBackField");
+    table->selectRow(0);
+    EXPECT_TRUE(putBackField->isEnabled()) << "the edit names its field";
+    table->selectRow(1);
+    ASSERT_EQ(table->item(1, 3)->text(), HistoryActions::kImport);
+    EXPECT_FALSE(putBackField->isEnabled());
+    QMetaObject::invokeMethod(putBackField, &QPushButton::click);
+    EXPECT_TRUE(log.errors.isEmpty());
+    EXPECT_EQ(Stored(QString::number(added[0]), "新郎姓名"), Everywhere("张三"));
 }
 
 TEST_P(PutBackTest, TheWholeRecordGoesBackToBeforeTheChosenChange) {

@@ -28,8 +28,8 @@ QStringList StoredColumns() {
 const QList<QStringList> kRecords = {
     {"张三", "李四", "05718888123", "杭州市西湖区, \"文三路\"", "2024-05-01", "2024-03-00", "王芳", "06-15",
      "8800", "金色年华", "含相册\n两本", "12000", "VIP", "2025-01-09", "好"},
-    {"-", "赵敏", "13800138000", "=HYPERLINK(\"x\")", "00-00-00", "00-00-00", "", "00-00", "0", "", "+加洗10张",
-     "0", "非贵宾", "00-00-00", "一般"},
+    {"-", "赵敏", "13800138000", "=HYPERLINK(\"x\")", "00-00-00", "00-00-00", "", "00-00", "0", "",
+     "+加洗10张", "0", "非贵宾", "00-00-00", "一般"},
     {"@王五", "-", "-", "-", "2026-12-31", "2027-01-02", "", "02-29", "0", "", "-", "0", "", "00-00-00", ""},
 };
 
@@ -56,7 +56,8 @@ class RecordRoundTripTest : public testing::TestWithParam<std::tuple<Engine, Rou
                        db.Source().server);
     }
     static QList<QStringList> Records(const EngineDatabase& db) {
-        const QString statement = "SELECT * FROM " + CustomerTable::kTable + " ORDER BY " + CustomerTable::kIdColumn;
+        const QString statement =
+            "SELECT * FROM " + CustomerTable::kTable + " ORDER BY " + CustomerTable::kIdColumn;
         QList<QStringList> records(db.Column(statement, CustomerTable::kIdColumn).size());
         for (const QString& column : StoredColumns()) {
             const QStringList values = db.Column(statement, column);
@@ -80,13 +81,15 @@ TEST_P(RecordRoundTripTest, TheImportGivesBackTheExportedRecords) {
 
     const ToolResult imported = Run(m_to, {"import-records", "--file", path});
     ASSERT_EQ(imported.exitCode, 0) << imported.out.toStdString() << imported.err.toStdString();
-    EXPECT_TRUE(imported.out.startsWith("new 3, merged 0, skipped 0, errors 0\n")) << imported.out.toStdString();
+    EXPECT_TRUE(imported.out.startsWith("new 3, merged 0, skipped 0, errors 0\n"))
+        << imported.out.toStdString();
     EXPECT_EQ(Records(m_to), kRecords);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RecordRoundTripTest,
                          testing::Combine(testing::Values(Engine::File, Engine::Server),
-                                          testing::Values(RoundTrip{"客户.xlsx", {}}, RoundTrip{"客户.csv", {}},
+                                          testing::Values(RoundTrip{"客户.xlsx", {}},
+                                                          RoundTrip{"客户.csv", {}},
                                                           RoundTrip{"客户.csv", {"--gb18030"}})),
                          [](const auto& info) {
                              const RoundTrip& trip = std::get<1>(info.param);

@@ -28,7 +28,8 @@ std::optional<DateParts> DayNumber(const QString& text) {
     if (!number || days < 61 || days > kLargestDayNumber)
         return std::nullopt;
     // A workbook's date was never typed: it takes the two-digit parts the program's dates show.
-    const QStringList parts = kExcelEpoch.addDays(qint64(days)).toString(QStringLiteral("yyyy-MM-dd")).split('-');
+    const QStringList parts =
+        kExcelEpoch.addDays(qint64(days)).toString(QStringLiteral("yyyy-MM-dd")).split('-');
     return DateParts{parts[0], parts[1], parts[2]};
 }
 
@@ -38,7 +39,8 @@ std::optional<DateParts> DateText(const QString& cell) {
     // The program's own form of a date with unknown parts: "2024-03-00", "00-05-01".
     static const QRegularExpression kStored(QStringLiteral("^(\\d{4}|00)-(\\d{1,2})-(\\d{1,2})$"));
     static const QRegularExpression kCompact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-    static const QRegularExpression kMonthDay(QStringLiteral("^(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*[日号]?$"));
+    static const QRegularExpression kMonthDay(
+        QStringLiteral("^(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*[日号]?$"));
     static const QRegularExpression kTime(QStringLiteral("[\\sT]\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?$"));
     QString text = cell.trimmed();
     text.remove(kTime);

@@ -140,7 +140,8 @@ std::optional<Sheet> Read(const QString& path, QString* error) {
         *error = "不是可以读取的 Excel 工作簿 (.xlsx)";
         return std::nullopt;
     }
-    const QString sheetPath = FirstSheetPath(*workbook, Member(zip.get(), "xl/_rels/workbook.xml.rels").value_or(""));
+    const QString sheetPath =
+        FirstSheetPath(*workbook, Member(zip.get(), "xl/_rels/workbook.xml.rels").value_or(""));
     const std::optional<QByteArray> sheet = Member(zip.get(), sheetPath);
     if (!sheet) {
         *error = "工作簿中没有工作表 " + sheetPath;
