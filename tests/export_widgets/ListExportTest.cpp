@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -153,6 +155,26 @@ TEST_F(ListExportTest, LeavesOutWhatTheRoleMayNotSee) {
     EXPECT_FALSE(lines[0].contains("前后期消费总额"));
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains("8800") || line.contains("5888")) << line.toStdString();
+}
+
+// While a large list's workbook is made the window goes on: its event loop runs behind a popup.
+TEST_F(ListExportTest, TheWindowGoesOnWhileTheWorkbookIsMade) {
+    for (int i = 0; i < 5000; ++i)
+        m_list.InsertTopItem(Row(QString("客户%1").arg(i), "13800138000", QString::number(10 + i), "100"));
+    int ticksBehindPopup = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (auto* popup = m_list.findChild<QProgressDialog*>("m_progress"); popup && popup->isVisible())
+            ++ticksBehindPopup;
+    });
+    tick.start(0);
+    Export([](CExportDlg* dialog) { Click(dialog, "m_radAll"); }, m_dir.filePath("全部.xlsx"));
+    tick.stop();
+
+    EXPECT_GT(ticksBehindPopup, 0);
+    EXPECT_EQ(m_messages.Texts(), QStringList({"已导出 5003 条记录。"}));
+    EXPECT_FALSE(m_list.findChild<QProgressDialog*>("m_progress")) << "the popup went with the export";
+    EXPECT_TRUE(ReadAll(m_dir.filePath("全部.xlsx")).startsWith("PK"));
 }
 
 TEST_F(ListExportTest, AFileThatCannotBeWrittenIsReported) {

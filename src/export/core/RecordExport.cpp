@@ -48,16 +48,18 @@ std::optional<QByteArray> Bytes(const std::vector<CustomerRow>& rows, const Expo
     return std::nullopt;
 }
 
-bool Write(const QString& path, const std::vector<CustomerRow>& rows, const ExportChoice& choice,
-           QString* error) {
-    const std::optional<QByteArray> bytes = Bytes(rows, choice, error);
-    if (!bytes)
-        return false;
+bool Save(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     *error = file.errorString();
     return false;
+}
+
+bool Write(const QString& path, const std::vector<CustomerRow>& rows, const ExportChoice& choice,
+           QString* error) {
+    const std::optional<QByteArray> bytes = Bytes(rows, choice, error);
+    return bytes && Save(path, *bytes, error);
 }
 
 } // namespace RecordExport

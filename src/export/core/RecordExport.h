@@ -27,6 +27,10 @@ QString Suffix(ExportFormat format);
 std::optional<QByteArray> Bytes(const std::vector<CustomerRow>& rows, const ExportChoice& choice,
                                 QString* error);
 
+// Puts `bytes` at `path` whole (a failure leaves what was there as it was); false with the
+// reason in `error`.
+bool Save(const QString& path, const QByteArray& bytes, QString* error);
+
 // Writes the file whole (a failure leaves what was at `path` as it was); false with the reason in
 // `error`.
 bool Write(const QString& path, const std::vector<CustomerRow>& rows, const ExportChoice& choice,

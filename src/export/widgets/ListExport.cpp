@@ -6,6 +6,12 @@
 #include "export/widgets/ExportDlg.h"
 #include "records/RecordList.h"
 
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <memory>
+
 namespace {
 
 QString Filter(ExportFormat format) {
@@ -38,6 +44,34 @@ std::vector<CustomerRow> Rows(const CRecordList& list, bool selectedOnly) {
     return records;
 }
 
+// A whole list's workbook takes seconds: it is made on a thread of its own while a busy popup
+// keeps the window painting; the file is put in place once it is whole.
+bool WriteBehindPopup(QWidget* owner, const QString& path, const std::vector<CustomerRow>& rows,
+                      const ExportChoice& choice, QString* error) {
+    QProgressDialog popup("正在导出...", QString(), 0, 0, owner);
+    popup.setObjectName("m_progress");
+    popup.setWindowTitle(ProgramInfo::ProgramName());
+    popup.setWindowModality(Qt::WindowModal);
+    popup.show();
+
+    std::optional<QByteArray> bytes;
+    QString reason;
+    std::unique_ptr<QThread> maker(QThread::create([&] { bytes = RecordExport::Bytes(rows, choice, &reason); }));
+    QEventLoop loop;
+    QObject::connect(maker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    maker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop may also have been ended from outside (the program ending): the thread's work is
+    // still waited for, since it reads the rows.
+    maker->wait();
+    popup.reset();
+    if (!bytes) {
+        *error = reason;
+        return false;
+    }
+    return RecordExport::Save(path, *bytes, error);
+}
+
 } // namespace
 
 namespace ListExport {
@@ -54,7 +88,7 @@ void Run(QWidget* owner, const CRecordList& list, Role role) {
         path += "." + RecordExport::Suffix(choice.format);
     const std::vector<CustomerRow> rows = Rows(list, dialog.SelectedOnly());
     QString error;
-    if (!RecordExport::Write(path, rows, choice, &error)) {
+    if (!WriteBehindPopup(owner, path, rows, choice, &error)) {
         MessageService::Inform(owner, MessageService::WithReason("导出没有完成！", error),
                                ProgramInfo::ProgramName());
         return;
