@@ -50,17 +50,30 @@ TEST(SheetFile, Utf16IsDetectedByItsMark) {
     EXPECT_EQ(sheet.rows, (Sheet{{"新郎", "电话"}, {"张伟", "13800138000"}}));
 }
 
-TEST(SheetFile, AWorkbookGivesTextsNumbersAndDayNumbers) {
+TEST(SheetFile, AWorkbookGivesTextsNumbersAndDates) {
     const SheetFile sheet = SheetFile::Read(ImportData("customers.xlsx"));
     ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
     EXPECT_FALSE(sheet.IsText());
     ASSERT_EQ(sheet.rows.size(), 3);
     EXPECT_EQ(sheet.rows[0], (QStringList{"先生姓名", "小姐姓名", "联系电话", "佳期", "拍摄时间", "家庭地址", "套系金额",
                                           "接待小姐", "备注"}));
-    EXPECT_EQ(sheet.rows[1], (QStringList{"林峰", "许晴", "05718888123", "45413", "45366", "杭州市上城区", "8800",
+    EXPECT_EQ(sheet.rows[1], (QStringList{"林峰", "许晴", "05718888123", "2024-05-01", "2024-03-15", "杭州市上城区", "8800",
                                           "王芳", "室内"}));
     EXPECT_EQ(sheet.rows[2][8], "旅拍, 三亚");
 }
+
+// A day number shows as a date through its cell's format, counted in the workbook's date system;
+// a plain number and a time of day keep their digits.
+class WorkbookDatesTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(WorkbookDatesTest, AreReadAsTheDatesTheyShow) {
+    const SheetFile sheet = SheetFile::Read(ImportData(GetParam()));
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    ASSERT_EQ(sheet.rows.size(), 2);
+    EXPECT_EQ(sheet.rows[1], (QStringList{"林峰", "2024-05-01", "2024-03-15", "2024-08-16", "8800", "0.5"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DateSystems, WorkbookDatesTest, testing::Values("dates-1900.xlsx", "dates-1904.xlsx"));
 
 TEST(SheetFile, AFileThatIsNoWorkbookSaysSo) {
     const QTemporaryDir dir;

@@ -2,9 +2,13 @@
 
 #include <minizip/unzip.h>
 
+#include <QDate>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
 
 namespace XlsxSheet {
@@ -71,6 +75,74 @@ QString FirstSheetPath(const QByteArray& workbook, const QByteArray& relations) 
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
+// Excel keeps a date as a day number and shows it as a date through the cell's number format.
+// Such cells are read as the dates they show, counted in the workbook's own date system.
+struct DateCells {
+    std::vector<bool> styles; // per cell format (a cell's "s"): whether it shows a date
+    QDate epoch;              // day 0
+};
+
+// Excel's built-in formats that show a date (the rest show numbers, or times of day only).
+bool BuiltInDate(int id) {
+    return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
+}
+
+// A format of the workbook's own shows a date when it has a year or day part outside its
+// quoted texts, escaped characters and [colour or locale] brackets.
+bool FormatShowsDate(const QString& code) {
+    static const QRegularExpression kLiterals(QStringLiteral("\"[^\"]*\"|\\\\.|\\[[^\\]]*\\]"));
+    QString parts = code;
+    parts.remove(kLiterals);
+    return parts.contains('y', Qt::CaseInsensitive) || parts.contains('d', Qt::CaseInsensitive);
+}
+
+std::vector<bool> DateStyles(const QByteArray& styles) {
+    QHash<int, bool> customDate;
+    std::vector<bool> dated;
+    QXmlStreamReader xml(styles);
+    bool inCellFormats = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"cellXfs")
+            inCellFormats = false;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"numFmt")
+            customDate[xml.attributes().value("numFmtId").toInt()] =
+                FormatShowsDate(xml.attributes().value("formatCode").toString());
+        else if (xml.name() == u"cellXfs")
+            inCellFormats = true;
+        else if (inCellFormats && xml.name() == u"xf") {
+            const int id = xml.attributes().value("numFmtId").toInt();
+            dated.push_back(customDate.contains(id) ? customDate[id] : BuiltInDate(id));
+        }
+    }
+    return dated;
+}
+
+// A workbook made on an old Mac counts from 1904-01-01; any other from 1899-12-30 (so that its
+// day 60 is the 1900-02-29 Excel believes in).
+QDate Epoch(const QByteArray& workbook) {
+    QXmlStreamReader xml(workbook);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"workbookPr") {
+            const QStringView date1904 = xml.attributes().value("date1904");
+            return date1904 == u"1" || date1904 == u"true" ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        }
+    return QDate(1899, 12, 30);
+}
+
+// The date a day number shows; the number itself for one before 1900-03-01, where Excel's
+// count and the calendar part.
+QString DateText(const QString& number, const DateCells& dates) {
+    bool ok = false;
+    const double days = number.toDouble(&ok);
+    if (!ok || days < 0 || (dates.epoch.year() < 1900 && days < 61))
+        return number;
+    const QDate date = dates.epoch.addDays(qint64(std::floor(days)));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : number;
+}
+
 // The column of a cell reference ("C12": 2).
 int ColumnOf(QStringView reference) {
     int column = 0;
@@ -101,7 +173,7 @@ QString CellText(QXmlStreamReader& xml, const QString& type, const QStringList& 
     return value;
 }
 
-Sheet Rows(const QByteArray& data, const QStringList& shared) {
+Sheet Rows(const QByteArray& data, const QStringList& shared, const DateCells& dates) {
     Sheet rows;
     QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
@@ -117,7 +189,10 @@ Sheet Rows(const QByteArray& data, const QStringList& shared) {
             const QString reference = xml.attributes().value("r").toString();
             const QString type = xml.attributes().value("t").toString();
             const int column = reference.isEmpty() ? int(rows.last().size()) : ColumnOf(reference);
-            const QString text = CellText(xml, type, shared);
+            const size_t style = xml.attributes().value("s").toUInt();
+            const bool dated = (type.isEmpty() || type == u"n") && style < dates.styles.size() && dates.styles[style];
+            const QString value = CellText(xml, type, shared);
+            const QString text = dated ? DateText(value, dates) : value;
             QStringList& row = rows.last();
             while (row.size() <= column)
                 row.append(QString());
@@ -148,7 +223,8 @@ std::optional<Sheet> Read(const QString& path, QString* error) {
         return std::nullopt;
     }
     const QStringList shared = SharedStrings(Member(zip.get(), "xl/sharedStrings.xml").value_or(""));
-    return Rows(*sheet, shared);
+    const DateCells dates{DateStyles(Member(zip.get(), "xl/styles.xml").value_or("")), Epoch(*workbook)};
+    return Rows(*sheet, shared, dates);
 }
 
 } // namespace XlsxSheet

@@ -7,7 +7,8 @@
 #include <optional>
 
 // The first worksheet of an Excel workbook (.xlsx): texts from the shared strings or inline,
-// numbers (and so dates, which Excel keeps as day numbers) as the digits the file holds.
+// numbers as the digits the file holds, and a day number in a cell shown as a date as that date
+// (yyyy-MM-dd).
 namespace XlsxSheet {
 
 // Nothing, with the reason in `error`, when the file is no workbook that can be read.
