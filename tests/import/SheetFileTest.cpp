@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -38,17 +39,30 @@ TEST(SheetFile, AUtf8FileWithAByteOrderMarkLosesTheMark) {
     EXPECT_EQ(sheet.rows[1][5], "广州市天河区");
 }
 
-TEST(SheetFile, Utf16IsDetectedByItsMark) {
+struct Utf16Case {
+    const char* encoding;
+    bool marked; // with a byte order mark
+};
+
+// Excel's "Unicode text" is UTF-16 with a mark; other programs leave the mark out. Chinese text
+// has few ASCII characters to give the byte order away.
+class Utf16Test : public testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16Test, IsDetectedWithOrWithoutItsMark) {
     const QTemporaryDir dir;
     const QString path = dir.filePath("utf16.txt");
-    QByteArray bytes("\xFF\xFE", 2);
-    const QString text = "新郎\t电话\n张伟\t13800138000\n";
-    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    WriteFile(path, bytes);
+    QStringEncoder encode(GetParam().encoding, GetParam().marked ? QStringEncoder::Flag::WriteBom
+                                                                 : QStringEncoder::Flag::Default);
+    WriteFile(path, encode(QString("新郎,新娘,家庭地址,套系名称\n张伟,李娜,杭州市西湖区文三路一号,婚纱照豪华套系\n")));
     const SheetFile sheet = SheetFile::Read(path);
-    EXPECT_EQ(sheet.encoding, "UTF-16LE");
-    EXPECT_EQ(sheet.rows, (Sheet{{"新郎", "电话"}, {"张伟", "13800138000"}}));
+    EXPECT_EQ(sheet.encoding, GetParam().encoding);
+    EXPECT_EQ(sheet.rows, (Sheet{{"新郎", "新娘", "家庭地址", "套系名称"},
+                                 {"张伟", "李娜", "杭州市西湖区文三路一号", "婚纱照豪华套系"}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16Test,
+                         testing::Values(Utf16Case{"UTF-16LE", true}, Utf16Case{"UTF-16BE", true},
+                                         Utf16Case{"UTF-16LE", false}, Utf16Case{"UTF-16BE", false}));
 
 TEST(SheetFile, AWorkbookGivesTextsNumbersAndDates) {
     const SheetFile sheet = SheetFile::Read(ImportData("customers.xlsx"));
