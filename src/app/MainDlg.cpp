@@ -257,7 +257,10 @@ bool CMainDlg::OnInitDialog() {
     ApplyRole(
         Roles::Stricter(roles.RoleOf(login.UserName()).value_or(Role::Receptionist), roles.LoginRole()));
     m_db.History().SetAuthor(login.UserName(), QSysInfo::machineHostName());
-    m_history->ExpireTrash();
+    // The trash holds what was deleted: it is kept by who may delete, and a receptionist's
+    // server login may not even read it.
+    if (Roles::Allows(m_role, Right::DeleteRecords))
+        m_history->ExpireTrash();
     UnsavedChangeFile::OfferKept(*m_recordPanel, m_db.Source());
     m_search->Rebuild();
     FillList();

@@ -4,9 +4,14 @@
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
 #include "settings/SettingsDlg.h"
+#include "db/core/CustomerTable.h"
+#include "db/server/ServerSchema.h"
+#include "support/EngineDatabase.h"
 #include "support/MainWindowAfterLogin.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
+#include "support/PgTestServer.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 #include "users/LoginDlg.h"
@@ -19,9 +24,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -141,15 +148,10 @@ TEST_P(RoleWindowTest, ASaveNeverWritesAHiddenAmount) {
               QStringList{GetParam().amountsShown ? "0" : "8800"});
 }
 
-// The role stored for the user who logs in rules the window; the login's own server rights do not
-// limit a desk on a file.
-TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
-    TestDatabase db;
-    db.Exec(db.DbPath(), "INSERT INTO 用户角色 (用户名, 角色) VALUES ('admin', '经理')");
-    MessageRecorder messages;
-    CMainDlg window;
+// Runs the window's whole session: the start, the login of admin, `inWindow` once the window is up,
+// and the end the user confirms.
+void RunSession(CMainDlg& window, MessageRecorder& messages, const std::function<void()>& inWindow) {
     window.SetStartPictureTime(50);
-    std::optional<Role> role;
     WhenModal<CLoginDlg>([](CLoginDlg* login) {
         QTest::keyClicks(login->findChild<QLineEdit*>("m_editUser"), "admin");
         QTest::keyClicks(login->findChild<QLineEdit*>("m_editPassword"), "secret");
@@ -157,14 +159,80 @@ TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
     });
     QTimer::singleShot(0, [&] {
         WhenModal<CMainDlg>([&](CMainDlg*) {
-            role = window.CurrentRole();
+            inWindow();
             messages.replies = {MessageReply::Ok};
             window.OnCommand(CMainDlg::ID_CLOSE);
         });
     });
     window.DoModal();
+}
+
+// The role stored for the user who logs in rules the window; the login's own server rights do not
+// limit a desk on a file.
+TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
+    TestDatabase db;
+    db.Exec(db.DbPath(), "INSERT INTO 用户角色 (用户名, 角色) VALUES ('admin', '经理')");
+    MessageRecorder messages;
+    CMainDlg window;
+    std::optional<Role> role;
+    RunSession(window, messages, [&] { role = window.CurrentRole(); });
     EXPECT_EQ(role, Role::Manager);
     EXPECT_FALSE(VisibleMenus(window.MenuBar()).contains("用户管理(&U)"));
+}
+
+// A login of the server that `lumestra-db grant --as 前台` made (dropped at the end).
+class ReceptionistLogin {
+  public:
+    static constexpr const char* kPassword = "desk password";
+
+    explicit ReceptionistLogin(const EngineDatabase& server)
+        : m_server(server), m_client(server.Source().server),
+          m_name("desk_" + QString::number(QRandomGenerator::global()->generate())) {
+        EXPECT_TRUE(m_client.Exec(ServerSchema::DesksRoleScript() +
+                                  QString("CREATE ROLE %1 LOGIN PASSWORD '%2'; GRANT %3 TO %1")
+                                      .arg(m_name, kPassword, ServerSchema::kReceptionistsRole)))
+            << m_client.Error().toStdString();
+    }
+    ~ReceptionistLogin() { m_client.Exec("DROP ROLE " + m_name); }
+
+    // The database's connection text for the login.
+    QString Text() const {
+        QUrl url(m_server.Source().server);
+        QUrlQuery query(url);
+        query.removeQueryItem("user");
+        query.addQueryItem("user", m_name);
+        url.setQuery(query);
+        return url.toString();
+    }
+
+  private:
+    const EngineDatabase& m_server;
+    PgTestClient m_client;
+    const QString m_name;
+};
+
+// A desk on a receptionist's login goes through its whole start, list and end without the server
+// refusing it anything: it never touches what the login may not.
+TEST(RoleAtLogin, AReceptionistsServerLoginStartsWithoutARefusal) {
+    EngineDatabase server(Engine::Server);
+    if (!server.Unavailable().isEmpty())
+        GTEST_SKIP() << server.Unavailable().toStdString();
+    server.AddRecord({"新郎姓名", "套系金额"}, {"张伟", "8800"});
+    const ReceptionistLogin login(server);
+    const ScopedEnvironment url("LUMESTRA_DB_URL", login.Text().toUtf8());
+    const ScopedEnvironment password("PGPASSWORD", ReceptionistLogin::kPassword);
+    MessageRecorder messages;
+    CMainDlg window;
+    std::optional<Role> role;
+    QStringList listed;
+    RunSession(window, messages, [&] {
+        role = window.CurrentRole();
+        listed = {window.List()->GetItemText(0, CustomerTable::COL_GROOM),
+                  window.List()->GetItemText(0, CustomerTable::COL_PACKAGE_PRICE)};
+    });
+    EXPECT_EQ(role, Role::Receptionist);
+    EXPECT_EQ(listed, (QStringList{"张伟", ""}));
+    EXPECT_EQ(messages.Texts(), QStringList{"是否真想退出？"}) << "only the question on leaving";
 }
 
 // Each attempt that the database answered and the end of the session are logged, in the file and
