@@ -1,4 +1,5 @@
 #include "app/MainDlg.h"
+#include "autobackup/AutoBackup.h"
 #include "history/EntryTable.h"
 #include "history/HistoryDlg.h"
 #include "records/RecordList.h"
@@ -7,6 +8,7 @@
 #include "db/core/CustomerTable.h"
 #include "db/server/ServerSchema.h"
 #include "support/EngineDatabase.h"
+#include "support/Files.h"
 #include "support/MainWindowAfterLogin.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
@@ -180,20 +182,21 @@ TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
     EXPECT_FALSE(VisibleMenus(window.MenuBar()).contains("用户管理(&U)"));
 }
 
-// A login of the server that `lumestra-db grant --as 前台` made (dropped at the end).
-class ReceptionistLogin {
+// A login of the server that `lumestra-db grant --as` made a member of a group role (dropped at
+// the end).
+class ServerLogin {
   public:
     static constexpr const char* kPassword = "desk password";
 
-    explicit ReceptionistLogin(const EngineDatabase& server)
+    ServerLogin(const EngineDatabase& server, const QString& groupRole)
         : m_server(server), m_client(server.Source().server),
           m_name("desk_" + QString::number(QRandomGenerator::global()->generate())) {
         EXPECT_TRUE(m_client.Exec(ServerSchema::DesksRoleScript() +
                                   QString("CREATE ROLE %1 LOGIN PASSWORD '%2'; GRANT %3 TO %1")
-                                      .arg(m_name, kPassword, ServerSchema::kReceptionistsRole)))
+                                      .arg(m_name, kPassword, groupRole)))
             << m_client.Error().toStdString();
     }
-    ~ReceptionistLogin() { m_client.Exec("DROP ROLE " + m_name); }
+    ~ServerLogin() { m_client.Exec("DROP ROLE " + m_name); }
 
     // The database's connection text for the login.
     QString Text() const {
@@ -211,29 +214,47 @@ class ReceptionistLogin {
     const QString m_name;
 };
 
-// A desk on a receptionist's login goes through its whole start, list and end without the server
-// refusing it anything: it never touches what the login may not.
-TEST(RoleAtLogin, AReceptionistsServerLoginStartsWithoutARefusal) {
+struct LesserLogin {
+    QString groupRole;
+    Role role;          // what the window works as, whatever the user's own role
+    QString amountShown; // the list's 套系金额 of a record that has 8800
+};
+
+class LesserLoginTest : public ::testing::TestWithParam<LesserLogin> {};
+
+// A desk on a manager's or receptionist's login goes through its whole start, list and end without
+// the server refusing it anything: it never touches what the login may not, and writes no
+// automatic backup, which could hold only what the login may read.
+TEST_P(LesserLoginTest, StartsWithoutARefusalOfTheServer) {
     EngineDatabase server(Engine::Server);
     if (!server.Unavailable().isEmpty())
         GTEST_SKIP() << server.Unavailable().toStdString();
     server.AddRecord({"新郎姓名", "套系金额"}, {"张伟", "8800"});
-    const ReceptionistLogin login(server);
+    const ServerLogin login(server, GetParam().groupRole);
     const ScopedEnvironment url("LUMESTRA_DB_URL", login.Text().toUtf8());
-    const ScopedEnvironment password("PGPASSWORD", ReceptionistLogin::kPassword);
+    const ScopedEnvironment password("PGPASSWORD", ServerLogin::kPassword);
     MessageRecorder messages;
     CMainDlg window;
     std::optional<Role> role;
     QStringList listed;
+    bool backingUp = true;
     RunSession(window, messages, [&] {
         role = window.CurrentRole();
         listed = {window.List()->GetItemText(0, CustomerTable::COL_GROOM),
                   window.List()->GetItemText(0, CustomerTable::COL_PACKAGE_PRICE)};
+        backingUp = window.AutomaticBackups()->Running();
     });
-    EXPECT_EQ(role, Role::Receptionist);
-    EXPECT_EQ(listed, (QStringList{"张伟", ""}));
+    EXPECT_EQ(role, GetParam().role);
+    EXPECT_EQ(listed, (QStringList{"张伟", GetParam().amountShown}));
+    EXPECT_FALSE(backingUp);
     EXPECT_EQ(messages.Texts(), QStringList{"是否真想退出？"}) << "only the question on leaving";
+    EXPECT_TRUE(FolderEntries(server.Files().ProgramDir() + "/backups").isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Logins, LesserLoginTest,
+                         ::testing::Values(LesserLogin{ServerSchema::kManagersRole, Role::Manager, "8800"},
+                                           LesserLogin{ServerSchema::kReceptionistsRole, Role::Receptionist, ""}),
+                         [](const auto& info) { return TestName(info.param.role); });
 
 // Each attempt that the database answered and the end of the session are logged, in the file and
 // its mirror alike.
