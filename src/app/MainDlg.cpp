@@ -268,8 +268,9 @@ bool CMainDlg::OnInitDialog() {
     m_presence->Start(m_db.Source(), login.UserName());
     // A desk's own file is on the desk anyway; a server's data leave it only for who may export,
     // on an owner's login: a lesser login may not read all of them, and its copy would lack them.
-    if (!m_db.ServerMode() || (Roles::Allows(m_role, Right::Export) && roles.LoginRole() == Role::Owner))
-        m_autoBackup->Start();
+    m_autoBackup->AllowCopies(!m_db.ServerMode() ||
+                              (Roles::Allows(m_role, Right::Export) && roles.LoginRole() == Role::Owner));
+    m_autoBackup->Start();
     setWindowState(windowState() | Qt::WindowMaximized);
     // One full repaint once the maximised window has settled; it also lays out the controls for
     // the size the window was maximised to before its first paint.

@@ -42,6 +42,8 @@ AutoBackup::~AutoBackup() {
 }
 
 void AutoBackup::Start() {
+    if (!m_copiesAllowed)
+        return;
     m_started = true;
     m_timer.start();
     Look();
@@ -77,6 +79,8 @@ void AutoBackup::BackUpAtEnd() {
 }
 
 bool AutoBackup::TakeRestorePoint(const QString& step) {
+    if (!m_copiesAllowed)
+        return false;
     WaitUntilIdle();
     AutoBackupJob job = MakeJob(AutoBackupSettings::Load());
     job.step = step;

@@ -34,6 +34,10 @@ class AutoBackup : public QObject {
     // Waits for a backup still being written.
     ~AutoBackup() override;
 
+    // On a login that may not read all of the data no copy of it is written, neither the automatic
+    // backups nor the restore points: it would lack what the login may not read. Copies are
+    // allowed until this says otherwise.
+    void AllowCopies(bool allowed) { m_copiesAllowed = allowed; }
     // After the login: a backup now when one is due, and a look every few minutes from then on.
     void Start();
     // After the start: a backup in the background when one is due and none is being written.
@@ -43,7 +47,7 @@ class AutoBackup : public QObject {
     void BackUpAtEnd();
     // Before a step that changes much (a restore, an import, a merge, a large delete): a backup
     // now, checked and named for the step ("还原前"), whether or not one is due. False when none
-    // could be written.
+    // could be written, or copies are not allowed.
     bool TakeRestorePoint(const QString& step);
     // Blocks until no backup is being written (its outcome is recorded).
     void WaitUntilIdle();
@@ -68,6 +72,7 @@ class AutoBackup : public QObject {
     Clock m_clock;
     QTimer m_timer;
     bool m_started = false;
+    bool m_copiesAllowed = true;
     std::unique_ptr<QFutureWatcher<void>> m_job;
     AutoBackupOutcome m_outcome;
     bool m_failureTold = false;

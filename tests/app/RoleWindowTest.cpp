@@ -220,11 +220,15 @@ struct LesserLogin {
     QString amountShown; // the list's 套系金额 of a record that has 8800
 };
 
+void PrintTo(const LesserLogin& login, std::ostream* os) {
+    *os << TestName(login.role);
+}
+
 class LesserLoginTest : public ::testing::TestWithParam<LesserLogin> {};
 
 // A desk on a manager's or receptionist's login goes through its whole start, list and end without
 // the server refusing it anything: it never touches what the login may not, and writes no
-// automatic backup, which could hold only what the login may read.
+// automatic backup nor restore point, which could hold only what the login may read.
 TEST_P(LesserLoginTest, StartsWithoutARefusalOfTheServer) {
     EngineDatabase server(Engine::Server);
     if (!server.Unavailable().isEmpty())
@@ -238,15 +242,18 @@ TEST_P(LesserLoginTest, StartsWithoutARefusalOfTheServer) {
     std::optional<Role> role;
     QStringList listed;
     bool backingUp = true;
+    bool restorePoint = true;
     RunSession(window, messages, [&] {
         role = window.CurrentRole();
         listed = {window.List()->GetItemText(0, CustomerTable::COL_GROOM),
                   window.List()->GetItemText(0, CustomerTable::COL_PACKAGE_PRICE)};
         backingUp = window.AutomaticBackups()->Running();
+        restorePoint = window.AutomaticBackups()->TakeRestorePoint("合并前");
     });
     EXPECT_EQ(role, GetParam().role);
     EXPECT_EQ(listed, (QStringList{"张伟", GetParam().amountShown}));
     EXPECT_FALSE(backingUp);
+    EXPECT_FALSE(restorePoint);
     EXPECT_EQ(messages.Texts(), QStringList{"是否真想退出？"}) << "only the question on leaving";
     EXPECT_TRUE(FolderEntries(server.Files().ProgramDir() + "/backups").isEmpty());
 }
