@@ -41,6 +41,11 @@ AutoBackup::~AutoBackup() {
     WaitUntilIdle();
 }
 
+void AutoBackup::AllowCopies(bool allowed) {
+    m_copiesAllowed = allowed;
+    emit StatusChanged();
+}
+
 void AutoBackup::Start() {
     if (!m_copiesAllowed)
         return;
@@ -99,6 +104,8 @@ void AutoBackup::WaitUntilIdle() {
 }
 
 BackupStatus AutoBackup::Status() const {
+    if (!m_copiesAllowed)
+        return {};
     BackupStatus status =
         DescribeBackupStatus(AutoBackupRecord::Load(), AutoBackupSettings::Load().enabled, m_clock());
     if (Running())

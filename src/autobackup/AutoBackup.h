@@ -36,8 +36,8 @@ class AutoBackup : public QObject {
 
     // On a login that may not read all of the data no copy of it is written, neither the automatic
     // backups nor the restore points: it would lack what the login may not read. Copies are
-    // allowed until this says otherwise.
-    void AllowCopies(bool allowed) { m_copiesAllowed = allowed; }
+    // allowed until this says otherwise; without them there is no status to show either.
+    void AllowCopies(bool allowed);
     // After the login: a backup now when one is due, and a look every few minutes from then on.
     void Start();
     // After the start: a backup in the background when one is due and none is being written.

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -243,17 +244,20 @@ TEST_P(LesserLoginTest, StartsWithoutARefusalOfTheServer) {
     QStringList listed;
     bool backingUp = true;
     bool restorePoint = true;
+    QString backupStatus = "?";
     RunSession(window, messages, [&] {
         role = window.CurrentRole();
         listed = {window.List()->GetItemText(0, CustomerTable::COL_GROOM),
                   window.List()->GetItemText(0, CustomerTable::COL_PACKAGE_PRICE)};
         backingUp = window.AutomaticBackups()->Running();
         restorePoint = window.AutomaticBackups()->TakeRestorePoint("合并前");
+        backupStatus = window.findChild<QLabel*>("m_backupStatus")->text();
     });
     EXPECT_EQ(role, GetParam().role);
     EXPECT_EQ(listed, (QStringList{"张伟", GetParam().amountShown}));
     EXPECT_FALSE(backingUp);
     EXPECT_FALSE(restorePoint);
+    EXPECT_EQ(backupStatus.toStdString(), "") << "no alarm about backups this desk does not make";
     EXPECT_EQ(messages.Texts(), QStringList{"是否真想退出？"}) << "only the question on leaving";
     EXPECT_TRUE(FolderEntries(server.Files().ProgramDir() + "/backups").isEmpty());
 }
