@@ -1,6 +1,7 @@
 #include "import/core/ValueReading.h"
 
 #include "common/core/TextCodec.h"
+#include "import/core/ExcelDays.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -17,19 +18,12 @@ struct DateParts {
     QString day;
 };
 
-// Excel counts days from 1899-12-30 (its 1900 leap day included); dates before 1900-03-01 are
-// no wedding's.
-constexpr double kLargestDayNumber = 2958465; // 9999-12-31
-const QDate kExcelEpoch(1899, 12, 30);
-
 std::optional<DateParts> DayNumber(const QString& text) {
-    bool number = false;
-    const double days = text.toDouble(&number);
-    if (!number || days < 61 || days > kLargestDayNumber)
+    const std::optional<QString> date = ExcelDays::Date(text, ExcelDays::k1900Epoch);
+    if (!date)
         return std::nullopt;
     // A workbook's date was never typed: it takes the two-digit parts the program's dates show.
-    const QStringList parts =
-        kExcelEpoch.addDays(qint64(days)).toString(QStringLiteral("yyyy-MM-dd")).split('-');
+    const QStringList parts = date->split('-');
     return DateParts{parts[0], parts[1], parts[2]};
 }
 

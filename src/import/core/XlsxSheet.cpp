@@ -1,5 +1,7 @@
 #include "import/core/XlsxSheet.h"
 
+#include "import/core/ExcelDays.h"
+
 #include <minizip/unzip.h>
 
 #include <QDate>
@@ -8,7 +10,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <cmath>
 #include <memory>
 
 namespace XlsxSheet {
@@ -114,33 +115,21 @@ std::vector<bool> DateStyles(const QByteArray& styles) {
             inCellFormats = true;
         else if (inCellFormats && xml.name() == u"xf") {
             const int id = xml.attributes().value("numFmtId").toInt();
-            dated.push_back(customDate.contains(id) ? customDate[id] : BuiltInDate(id));
+            dated.push_back(customDate.value(id, BuiltInDate(id)));
         }
     }
     return dated;
 }
 
-// A workbook made on an old Mac counts from 1904-01-01; any other from 1899-12-30 (so that its
-// day 60 is the 1900-02-29 Excel believes in).
+// The epoch of the workbook's date system: a workbook made on an old Mac says date1904.
 QDate Epoch(const QByteArray& workbook) {
     QXmlStreamReader xml(workbook);
     while (!xml.atEnd())
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"workbookPr") {
             const QStringView date1904 = xml.attributes().value("date1904");
-            return date1904 == u"1" || date1904 == u"true" ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+            return date1904 == u"1" || date1904 == u"true" ? ExcelDays::k1904Epoch : ExcelDays::k1900Epoch;
         }
-    return QDate(1899, 12, 30);
-}
-
-// The date a day number shows; the number itself for one before 1900-03-01, where Excel's
-// count and the calendar part.
-QString DateText(const QString& number, const DateCells& dates) {
-    bool ok = false;
-    const double days = number.toDouble(&ok);
-    if (!ok || days < 0 || (dates.epoch.year() < 1900 && days < 61))
-        return number;
-    const QDate date = dates.epoch.addDays(qint64(std::floor(days)));
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : number;
+    return ExcelDays::k1900Epoch;
 }
 
 // The column of a cell reference ("C12": 2).
@@ -192,7 +181,7 @@ Sheet Rows(const QByteArray& data, const QStringList& shared, const DateCells& d
             const size_t style = xml.attributes().value("s").toUInt();
             const bool dated = (type.isEmpty() || type == u"n") && style < dates.styles.size() && dates.styles[style];
             const QString value = CellText(xml, type, shared);
-            const QString text = dated ? DateText(value, dates) : value;
+            const QString text = dated ? ExcelDays::Date(value, dates.epoch).value_or(value) : value;
             QStringList& row = rows.last();
             while (row.size() <= column)
                 row.append(QString());
