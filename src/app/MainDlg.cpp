@@ -33,6 +33,7 @@
 #include "records/RecordPanel.h"
 #include "records/SortDlg.h"
 #include "records/UnsavedChange.h"
+#include "reports/widgets/ReportDlg.h"
 #include "roles/SignInLog.h"
 #include "roles/UserRoles.h"
 #include "search/CustomerSearch.h"
@@ -465,6 +466,9 @@ void CMainDlg::OnCommand(int id) {
     case ID_ABOUT:
         ShowAbout();
         break;
+    case ID_REPORTS:
+        ShowReports();
+        break;
     case ID_SETTINGS_RECEPTIONISTS:
         RunSettings(CSettingsDlg::PAGE_RECEPTIONISTS);
         break;
@@ -505,6 +509,7 @@ void CMainDlg::BuildMenuBar() {
     AddCommand(edit, "合并...", ID_MERGE);
     // Alt+F belongs to "文件(&F)".
     AddSortItems(m_menuBar->addMenu("排序(&O)"), ID_SORT_FIRST);
+    AddCommand(m_menuBar->addMenu("报表(&R)"), "统计报表...", ID_REPORTS);
     QMenu* settings = m_menuBar->addMenu("设置(&S)");
     AddCommand(settings, "接待小姐管理(&J)", ID_SETTINGS_RECEPTIONISTS);
     AddCommand(settings, "套系名称(&T)", ID_SETTINGS_PACKAGES);
@@ -556,6 +561,17 @@ void CMainDlg::ShowHelp() {
 void CMainDlg::ShowAbout() {
     CAboutDlg about(NetworkKeyPresent(), this);
     about.exec();
+}
+
+// The report window reads on a connection of its own; a second choice brings it to the front.
+void CMainDlg::ShowReports() {
+    if (!m_reports) {
+        m_reports = new ReportDlg(CurrentDataSource(), m_role, this);
+        m_reports->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_reports->show();
+    m_reports->raise();
+    m_reports->activateWindow();
 }
 
 // Enter never closes the main window.

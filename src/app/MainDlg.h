@@ -5,6 +5,7 @@
 #include "roles/Role.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 class AutoBackup;
@@ -23,6 +24,7 @@ class QLabel;
 class QMenuBar;
 class QScrollArea;
 class QTabWidget;
+class ReportDlg;
 
 // The program's main window: the title banner, the record list and the tab area with the record
 // editor and the query panel. It owns the connection and the list, lends them to the panels and
@@ -59,6 +61,7 @@ class CMainDlg : public QDialog {
         ID_CONTEXT_EXPORT = 32818,
         ID_IMPORT = 32816,
         ID_UNDO_IMPORT = 32819,
+        ID_REPORTS = 32820,
     };
     // A delete of more records than this takes a restore point first.
     static constexpr int kDeleteWithoutRestorePoint = 10;
@@ -103,6 +106,8 @@ class CMainDlg : public QDialog {
     AutoBackup* AutomaticBackups() const { return m_autoBackup; }
     OtherDesksFollower* Follower() const { return m_follower; }
     PresenceMarks* Presence() const { return m_presence; }
+    // The report window; null until it is opened and once it is closed.
+    ReportDlg* Reports() const { return m_reports; }
 
   signals:
     // The start picture is on the screen; the controls are built right after this.
@@ -133,6 +138,7 @@ class CMainDlg : public QDialog {
     void ShowContextMenu(const QPoint& globalPos);
     void ShowHelp();
     void ShowAbout();
+    void ShowReports();
     void ApplyTemplateLayout();
     void CreateSearchBox();
     void PlaceDuplicateNote();
@@ -166,4 +172,5 @@ class CMainDlg : public QDialog {
     HistoryCommands* m_history = nullptr;
     DuplicateCommands* m_duplicates = nullptr;
     ImportCommands* m_imports = nullptr;
+    QPointer<ReportDlg> m_reports; // one per window, closed with it
 };
