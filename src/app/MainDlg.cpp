@@ -563,6 +563,10 @@ void CMainDlg::ShowAbout() {
     about.exec();
 }
 
+ReportDlg* CMainDlg::Reports() const {
+    return m_reports;
+}
+
 // The report window reads on a connection of its own; a second choice brings it to the front.
 void CMainDlg::ShowReports() {
     if (!m_reports) {

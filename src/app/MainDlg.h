@@ -107,7 +107,7 @@ class CMainDlg : public QDialog {
     OtherDesksFollower* Follower() const { return m_follower; }
     PresenceMarks* Presence() const { return m_presence; }
     // The report window; null until it is opened and once it is closed.
-    ReportDlg* Reports() const { return m_reports; }
+    ReportDlg* Reports() const;
 
   signals:
     // The start picture is on the screen; the controls are built right after this.
