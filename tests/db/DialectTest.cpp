@@ -63,6 +63,16 @@ TEST(Dialect, EachStatementIsWrittenForBothEngines) {
         {"SELECT DISTINCT 套系名称 FROM 列表 ORDER BY 套系名称", 0,
          "SELECT DISTINCT NULL, 套系名称 FROM 列表 ORDER BY 套系名称",
          "SELECT DISTINCT NULL, 0, 套系名称 FROM 列表 ORDER BY 套系名称"},
+        // Grouped rows read no key either, with or without an aggregate.
+        {"SELECT 套系名称 FROM 列表 GROUP BY 套系名称", 0, "SELECT NULL, 套系名称 FROM 列表 GROUP BY 套系名称",
+         "SELECT NULL, 0, 套系名称 FROM 列表 GROUP BY 套系名称"},
+        {"SELECT substr(cdate(佳期), 1, 7) AS m, vip, count(*) FROM 列表 WHERE cdate(佳期) IS NULL OR 套系金额 > ? "
+         "GROUP BY substr(cdate(佳期), 1, 7), vip ORDER BY 1",
+         1,
+         "SELECT NULL, substr(cdate(佳期), 1, 7) AS m, vip, count(*) FROM 列表 WHERE cdate(佳期) IS NULL OR "
+         "套系金额 > ? GROUP BY substr(cdate(佳期), 1, 7), vip ORDER BY 1",
+         "SELECT NULL, 0, substr(cdate(佳期), 1, 7) AS m, vip, count(*) FROM 列表 WHERE cdate(佳期) IS NULL OR "
+         "套系金额 > $1 GROUP BY substr(cdate(佳期), 1, 7), vip ORDER BY 1"},
         {"SELECT 'from here'", 0, "SELECT NULL, 'from here'", "SELECT NULL, 0, 'from here'"},
         {"SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()", 0,
          "SELECT NULL, table_name FROM information_schema.tables WHERE table_schema = current_schema()",
@@ -148,7 +158,7 @@ TEST(Dialect, WhatItDoesNotUnderstandIsRefusedWithTheReason) {
         {"WITH n AS (SELECT 1) SELECT * FROM n", 0, "only SELECT, INSERT, UPDATE and DELETE are accepted"},
         {"SELECT * FROM 列表, admin", 0, "the statement goes on where it should end (at \", admin\")"},
         {"SELECT * FROM 列表 JOIN admin ON 1 = 1", 0, "goes on where it should end"},
-        {"SELECT * FROM 列表 GROUP BY 编号", 0, "goes on where it should end"},
+        {"SELECT vip FROM 列表 GROUP BY vip HAVING count(*) > 1", 0, "goes on where it should end"},
         {"INSERT INTO 列表 (新郎姓名) VALUES ('丙') RETURNING 编号", 0, "goes on where it should end"},
         {"SELECT * FROM t WHERE a = b = c", 0, "goes on where it should end"},
         {"SELECT * FROM 列表 WHERE 编号 = $1", 0, "a character is not understood (at \"$1\")"},

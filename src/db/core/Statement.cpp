@@ -17,7 +17,7 @@ bool Aggregates(const Expression& value) {
 } // namespace
 
 bool Statement::ReadsTableRows() const {
-    return kind == Kind::Select && !table.IsEmpty() && schema.IsEmpty() && !distinct &&
+    return kind == Kind::Select && !table.IsEmpty() && schema.IsEmpty() && !distinct && groupBy.empty() &&
            std::none_of(columns.begin(), columns.end(),
                         [](const SelectColumn& column) { return Aggregates(column.value); });
 }

@@ -75,6 +75,7 @@ struct Statement {
     // SELECT
     bool distinct = false;
     std::vector<SelectColumn> columns;
+    std::vector<Expression> groupBy;
     std::vector<Order> order;
     std::optional<long long> limit;
     bool forUpdate = false;
@@ -89,7 +90,7 @@ struct Statement {
     QStringList values;
 
     // Whether each row read comes from one row of the table, so that it can be written back by
-    // its key: one table of the connection's own, no DISTINCT and no aggregate.
+    // its key: one table of the connection's own, no DISTINCT, no grouping and no aggregate.
     bool ReadsTableRows() const;
 };
 

@@ -190,6 +190,10 @@ class Reader {
             Table(&statement);
         if (Accept("WHERE"))
             statement.where = Or();
+        if (Accept("GROUP")) {
+            Expect("BY");
+            statement.groupBy = List();
+        }
         if (Accept("ORDER")) {
             Expect("BY");
             do {

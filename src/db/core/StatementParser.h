@@ -5,7 +5,8 @@
 #include <optional>
 
 // Reads a statement of the program's dialect into a Sql::Statement:
-//   SELECT [DISTINCT] [TOP n] columns [FROM table] [WHERE ...] [ORDER BY ...] [LIMIT n] [FOR UPDATE]
+//   SELECT [DISTINCT] [TOP n] columns [FROM table] [WHERE ...] [GROUP BY ...]
+//          [ORDER BY ...] [LIMIT n] [FOR UPDATE]
 //   INSERT INTO table [(columns)] VALUES (...)[, (...)] | INSERT INTO table DEFAULT VALUES
 //   UPDATE table SET column = value, ... [WHERE ...]
 //   DELETE FROM table [WHERE ...]

@@ -53,6 +53,8 @@ class StatementRenderer::Writer {
         if (!statement.table.IsEmpty())
             sql += " FROM " + Table(statement);
         sql += Where(statement);
+        if (!statement.groupBy.empty())
+            sql += " GROUP BY " + Values(statement.groupBy);
         QStringList order;
         for (const Sql::Order& by : statement.order)
             order.append(Value(by.value) + (by.descending ? " DESC" : ""));
