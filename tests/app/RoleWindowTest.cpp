@@ -4,6 +4,7 @@
 #include "history/HistoryDlg.h"
 #include "records/RecordList.h"
 #include "records/RecordPanel.h"
+#include "reports/widgets/ReportDlg.h"
 #include "settings/SettingsDlg.h"
 #include "db/core/CustomerTable.h"
 #include "db/server/ServerSchema.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
@@ -87,6 +89,24 @@ TEST_P(RoleWindowTest, MenusAndFields) {
     auto* fields = window.FindPanel()->findChild<QComboBox*>("m_comboField");
     EXPECT_EQ(fields->findText("套系金额") >= 0, view.amountsShown);
     EXPECT_EQ(fields->findText("前后期消费总额") >= 0, view.amountsShown);
+}
+
+// Every role opens the report window, one for the main window, with the amounts its role sees.
+TEST_P(RoleWindowTest, EveryRoleOpensOneReportWindow) {
+    window.OnCommand(CMainDlg::ID_REPORTS);
+    ReportDlg* reports = window.Reports();
+    ASSERT_NE(reports, nullptr);
+    EXPECT_TRUE(reports->isVisible());
+    QSignalSpy read(reports, &ReportDlg::ReadEnded);
+    ASSERT_TRUE(read.wait(60000));
+    ASSERT_NE(reports->Report(), nullptr);
+    EXPECT_EQ(reports->Report()->Request().amounts, GetParam().amountsShown);
+    window.OnCommand(CMainDlg::ID_REPORTS);
+    EXPECT_EQ(window.Reports(), reports);
+    EXPECT_EQ(window.findChildren<ReportDlg*>().size(), 1);
+    reports->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.Reports(), nullptr);
 }
 
 // The history leaves out the changes of the amounts for whom the amounts are hidden.
@@ -303,19 +323,22 @@ const QStringList kOwnerMenus = {
     "文件(&F)",       "备份数据库(&B)",   "从备份还原(&R)",   "导出...",        "导入客户资料...", "撤销导入",
     "关闭(&C)",       "打印(&U)",
     "打印家庭地址(&P)", "编辑(&E)",         "删除选定记录(&D)", "插入记录(&I)",   "历史...",
-    "回收站...",      "合并...",          "排序(&O)",         "套系金额",       "设置(&S)",
+    "回收站...",      "合并...",          "排序(&O)",         "套系金额",       "报表(&R)",
+    "统计报表...",    "设置(&S)",
     "接待小姐管理(&J)", "套系名称(&T)",     "用户管理(&U)",     "系统参数设置(&X)", "帮助(&H)",
     "帮助主题(&H)",   "关于本软件(&A)"};
 const QStringList kManagerMenus = {
     "文件(&F)",       "备份数据库(&B)", "导出...",          "导入客户资料...", "撤销导入",        "关闭(&C)",
     "打印(&U)",       "打印家庭地址(&P)",
     "编辑(&E)",       "删除选定记录(&D)", "插入记录(&I)",     "历史...",      "回收站...",
-    "合并...",        "排序(&O)",       "套系金额",         "设置(&S)",     "接待小姐管理(&J)",
+    "合并...",        "排序(&O)",       "套系金额",         "报表(&R)",     "统计报表...",
+    "设置(&S)",       "接待小姐管理(&J)",
     "套系名称(&T)",   "帮助(&H)",       "帮助主题(&H)",     "关于本软件(&A)"};
 // A receptionist deletes nothing (no trash, no merge, no import, which may merge, nor its undoing) and
 // takes no records out (no backup, no export).
 const QStringList kReceptionistMenus = {"文件(&F)", "关闭(&C)", "打印(&U)",     "打印家庭地址(&P)", "编辑(&E)",
-                                        "插入记录(&I)", "历史...", "排序(&O)", "帮助(&H)",
+                                        "插入记录(&I)", "历史...", "排序(&O)", "报表(&R)",
+                                        "统计报表...",  "帮助(&H)",
                                         "帮助主题(&H)", "关于本软件(&A)"};
 
 INSTANTIATE_TEST_SUITE_P(Roles, RoleWindowTest,
