@@ -15,6 +15,7 @@
 #include "support/ModalHelper.h"
 #include "support/PgTestServer.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ServerLogin.h"
 #include "support/TestDatabase.h"
 #include "support/Typing.h"
 #include "users/LoginDlg.h"
@@ -28,12 +29,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 
@@ -202,38 +201,6 @@ TEST(RoleAtLogin, TheRoleOfTheUserWhoLoggedInRulesTheWindow) {
     EXPECT_EQ(role, Role::Manager);
     EXPECT_FALSE(VisibleMenus(window.MenuBar()).contains("用户管理(&U)"));
 }
-
-// A login of the server that `lumestra-db grant --as` made a member of a group role (dropped at
-// the end).
-class ServerLogin {
-  public:
-    static constexpr const char* kPassword = "desk password";
-
-    ServerLogin(const EngineDatabase& server, const QString& groupRole)
-        : m_server(server), m_client(server.Source().server),
-          m_name("desk_" + QString::number(QRandomGenerator::global()->generate())) {
-        EXPECT_TRUE(m_client.Exec(ServerSchema::DesksRoleScript() +
-                                  QString("CREATE ROLE %1 LOGIN PASSWORD '%2'; GRANT %3 TO %1")
-                                      .arg(m_name, kPassword, groupRole)))
-            << m_client.Error().toStdString();
-    }
-    ~ServerLogin() { m_client.Exec("DROP ROLE " + m_name); }
-
-    // The database's connection text for the login.
-    QString Text() const {
-        QUrl url(m_server.Source().server);
-        QUrlQuery query(url);
-        query.removeQueryItem("user");
-        query.addQueryItem("user", m_name);
-        url.setQuery(query);
-        return url.toString();
-    }
-
-  private:
-    const EngineDatabase& m_server;
-    PgTestClient m_client;
-    const QString m_name;
-};
 
 struct LesserLogin {
     QString groupRole;

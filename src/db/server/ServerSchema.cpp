@@ -114,11 +114,13 @@ CREATE TRIGGER announce_record_change AFTER INSERT OR UPDATE OR DELETE ON %3
         .arg(kRecordsChannel, key, CustomerTable::kTable, ServerChoice::kDeskSetting);
 }
 
-// The search within a range of shoot dates reads the dates through cdate: indexed, it finds
-// its records without calling the function for every record of the table.
-QString ShootDateIndex() {
-    return QString("CREATE INDEX shoot_date ON %1 (cdate(%2));\n")
-        .arg(CustomerTable::kTable, CustomerTable::ColumnName(CustomerTable::COL_SHOOT));
+// The search within a range of shoot dates and the reports by shoot or wedding date read the
+// dates through cdate: indexed, they find their records without calling the function for every
+// record of the table.
+QString DateIndexes() {
+    return QString("CREATE INDEX shoot_date ON %1 (cdate(%2));\nCREATE INDEX wedding_date ON %1 (cdate(%3));\n")
+        .arg(CustomerTable::kTable, CustomerTable::ColumnName(CustomerTable::COL_SHOOT),
+             CustomerTable::ColumnName(CustomerTable::COL_WEDDING));
 }
 
 // Makes the group role when the cluster has none yet (another copy of the tool may make it at the
@@ -224,7 +226,7 @@ QString CreateScript() {
     QString script;
     for (const Table& table : AllTables())
         script += TableDefinition(table).join(QString());
-    return script + kDateFunctions + ShootDateIndex() + RecordsTrigger();
+    return script + kDateFunctions + DateIndexes() + RecordsTrigger();
 }
 
 QString SideTablesScript() {
