@@ -73,16 +73,16 @@ TEST_P(ReportEnginesTest, ShowsTheYearByMonthWithItsPackagesAndTheYearBefore) {
     EXPECT_EQ(Status(), "");
     for (int month = 1; month <= 12; ++month)
         EXPECT_GE(Row(QString("2026年%1月").arg(month)), 0) << month;
-    EXPECT_EQ(Cell("2026年3月", "", "对数"), "2");
-    EXPECT_EQ(Cell("2026年3月", "", "套系金额"), "8,000");
-    EXPECT_EQ(Cell("2026年3月", "", "前后期消费总额"), "11,500");
-    EXPECT_EQ(Cell("2026年7月", "", "对数"), "1");
-    EXPECT_EQ(Cell("合计", "", "对数"), "3");
-    EXPECT_EQ(Cell("合计", "", "套系金额"), "13,000");
+    EXPECT_EQ(Cell("2026年3月", "全部", "对数"), "2");
+    EXPECT_EQ(Cell("2026年3月", "全部", "套系金额"), "8,000");
+    EXPECT_EQ(Cell("2026年3月", "全部", "前后期消费总额"), "11,500");
+    EXPECT_EQ(Cell("2026年7月", "全部", "对数"), "1");
+    EXPECT_EQ(Cell("合计", "全部", "对数"), "3");
+    EXPECT_EQ(Cell("合计", "全部", "套系金额"), "13,000");
     EXPECT_EQ(Cell("合计", "A套系", "对数"), "2");
     EXPECT_EQ(Cell("合计", "A套系", "套系金额"), "10,000");
     EXPECT_EQ(Cell("合计", "B套系", "前后期消费总额"), "3,500");
-    EXPECT_EQ(Cell("日期不详", "", "对数"), "1");
+    EXPECT_EQ(Cell("日期不详", "全部", "对数"), "1");
     EXPECT_EQ(Cell("日期不详", "B套系", "套系金额"), "2,000");
 
     // The year before's couples in their month and in the bars beside this year's.
@@ -112,7 +112,8 @@ TEST_F(ReportDlgTest, MonthsAndTotalInBoldPartsIndentedUnknownDatesApart) {
     EXPECT_TRUE(bold(march));
     EXPECT_TRUE(bold(total));
     EXPECT_TRUE(bold(unknown));
-    const int part = Row("合计", "A套系") >= 0 ? Row("合计", "A套系") : total + 1;
+    const int part = Row("合计", "A套系");
+    ASSERT_EQ(part, total + 1);
     EXPECT_FALSE(bold(part));
     EXPECT_TRUE(Text(part, 1).startsWith("  "));
     EXPECT_EQ(Text(part, 1).trimmed(), "A套系");
@@ -153,15 +154,15 @@ TEST_F(ReportDlgTest, ThePeriodAndTheDateFieldChooseTheMonths) {
     EXPECT_EQ(Items("m_comboToPart"), (QStringList{"第1季度", "第2季度", "第3季度", "第4季度"}));
     ChooseAndRead("m_comboToPart", "第1季度");
     EXPECT_EQ(Row("2026年4月"), -1);
-    EXPECT_EQ(Cell("2026年3月", "", "对数"), "2");
-    EXPECT_EQ(Cell("合计", "", "对数"), "2");
+    EXPECT_EQ(Cell("2026年3月", "全部", "对数"), "2");
+    EXPECT_EQ(Cell("合计", "全部", "对数"), "2");
     EXPECT_EQ(Values(Bars()->barSets()[0]), (QList<double>{0, 0, 2}));
 
     // By 佳期 the first quarter is empty and October holds all three.
     ChooseAndRead("m_comboDate", "佳期");
-    EXPECT_EQ(Cell("合计", "", "对数"), "0");
+    EXPECT_EQ(Cell("合计", "全部", "对数"), "0");
     ChooseAndRead("m_comboToPart", "第4季度");
-    EXPECT_EQ(Cell("2026年10月", "", "对数"), "3");
+    EXPECT_EQ(Cell("2026年10月", "全部", "对数"), "3");
 
     // From a year back, by the arrow key: 2025 and 2026, March 2025's couple in its 佳期's May.
     ChooseAndRead("m_comboUnit", "年");
@@ -170,8 +171,8 @@ TEST_F(ReportDlgTest, ThePeriodAndTheDateFieldChooseTheMonths) {
         QTest::keyClick(Control<QSpinBox>("m_spinFromYear"), Qt::Key_Down);
     });
     EXPECT_GE(Row("2025年1月"), 0);
-    EXPECT_EQ(Cell("2025年5月", "", "对数"), "1");
-    EXPECT_EQ(Cell("合计", "", "对数"), "4");
+    EXPECT_EQ(Cell("2025年5月", "全部", "对数"), "1");
+    EXPECT_EQ(Cell("合计", "全部", "对数"), "4");
 }
 
 TEST_F(ReportDlgTest, TheChartsShowTheAmountChosen) {

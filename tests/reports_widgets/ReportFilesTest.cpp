@@ -122,8 +122,16 @@ TEST_F(ReportFilesTest, TheTableExportsAsCsv) {
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines[0].startsWith("月份,套系名称,对数,")) << lines[0].toStdString();
-    EXPECT_TRUE(lines.contains("x"));
+    EXPECT_EQ(lines.size(), 1 + Table().rowCount() - 1) << "every line but the gap";
+    EXPECT_EQ(lines[0], "月份,套系名称,对数,去年同期对数,对数变化,套系金额,去年同期套系金额,套系金额变化,"
+                        "前后期消费总额,去年同期消费总额,消费总额变化,平均套系金额,平均消费总额,VIP占比,"
+                        "非常好,好,一般,差,未填");
+    EXPECT_TRUE(lines.contains("2026年3月,全部,2,1,+100.0%,8000,4000,+100.0%,11500,4000,+187.5%,4000,5750,"
+                               "50.0%,1,1,0,0,0"));
+    EXPECT_TRUE(lines.contains("2026年3月,B套系,1,0,—,3000,0,—,3500,0,—,3000,3500,0.0%,0,1,0,0,0"));
+    EXPECT_TRUE(lines.contains("合计,全部,3,1,+200.0%,13000,4000,+225.0%,17500,4000,+337.5%,4333,5833,"
+                               "66.7%,1,2,0,0,0"));
+    EXPECT_EQ(lines.last(), "日期不详,B套系,1,,,2000,,,2000,,,2000,2000,0.0%,0,0,0,1,0");
 }
 
 TEST_F(ReportFilesTest, TheTableExportsAsAWorkbook) {
@@ -131,8 +139,11 @@ TEST_F(ReportFilesTest, TheTableExportsAsAWorkbook) {
     QString error;
     const std::optional<Sheet> sheet = XlsxSheet::Read(Path("报表.xlsx"), &error);
     ASSERT_TRUE(sheet) << error.toStdString();
-    ASSERT_FALSE(sheet->isEmpty());
+    ASSERT_EQ(sheet->size(), 1 + Table().rowCount() - 1) << "every line but the gap";
     EXPECT_EQ(sheet->first(), Headers());
+    EXPECT_TRUE(sheet->contains(QStringList({"合计", "A套系", "2", "1", "+100.0%", "10000", "4000", "+150.0%",
+                                             "14000", "4000", "+250.0%", "5000", "7000", "100.0%", "1", "1",
+                                             "0", "0", "0"})));
 }
 
 // A file that cannot be written is told with the reason, and nothing is left in its place.

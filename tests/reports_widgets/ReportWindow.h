@@ -126,8 +126,9 @@ class ReportWindowTest : public ::testing::Test {
         }
         return lines;
     }
-    // The first line whose first two cells are `label` and `part` (the part without its indent).
-    int Row(const QString& label, const QString& part = {}) const {
+    // The first line whose first two cells are `label` and `part` (without its indent); the whole
+    // month's or period's line is its part "全部".
+    int Row(const QString& label, const QString& part = "全部") const {
         for (int row = 0; row < Table().rowCount(); ++row)
             if (Text(row, 0) == label && Text(row, 1).trimmed() == part)
                 return row;
