@@ -69,10 +69,11 @@ class ReportFilesTest : public ReportWindowTest {
 TEST_F(ReportFilesTest, APdfHoldsTheTitleTheMonthsAndTheTableOnLandscapePages) {
     SaveAs("m_buttonPdf", "报表");
     const QStringList pages = PdfPages(Path("报表.pdf"));
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages[0].contains("统计报表"));
-    EXPECT_TRUE(pages[0].contains("2026年3月"));
-    EXPECT_TRUE(pages[0].contains("日期不详"));
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages.first().contains("统计报表"));
+    EXPECT_TRUE(pages.first().contains("2026年") && pages.first().contains("拍摄时间"));
+    EXPECT_TRUE(pages.first().contains("2026年3月"));
+    EXPECT_TRUE(pages.last().contains("日期不详"));
     const QImage page = PdfFirstPage(Path("报表.pdf"), dir.path());
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(page.width(), page.height());
@@ -115,7 +116,8 @@ TEST_F(ReportFilesTest, APictureHoldsTheWholeReport) {
     EXPECT_GT(InkedRows(picture), picture.height() / 4) << "the charts' bars and the table's frames";
 }
 
-// The table as a CSV text: the same lines the window shows, numbers as plain digits.
+// The table as a CSV text: the same lines the window shows, numbers as plain digits; a change
+// is led by an apostrophe, as every text a spreadsheet would take for a formula.
 TEST_F(ReportFilesTest, TheTableExportsAsCsv) {
     SaveAs("m_buttonExport", "报表.csv");
     const QByteArray bytes = ReadAll(Path("报表.csv"));
@@ -126,10 +128,10 @@ TEST_F(ReportFilesTest, TheTableExportsAsCsv) {
     EXPECT_EQ(lines[0], "月份,套系名称,对数,去年同期对数,对数变化,套系金额,去年同期套系金额,套系金额变化,"
                         "前后期消费总额,去年同期消费总额,消费总额变化,平均套系金额,平均消费总额,VIP占比,"
                         "非常好,好,一般,差,未填");
-    EXPECT_TRUE(lines.contains("2026年3月,全部,2,1,+100.0%,8000,4000,+100.0%,11500,4000,+187.5%,4000,5750,"
+    EXPECT_TRUE(lines.contains("2026年3月,全部,2,1,'+100.0%,8000,4000,'+100.0%,11500,4000,'+187.5%,4000,5750,"
                                "50.0%,1,1,0,0,0"));
     EXPECT_TRUE(lines.contains("2026年3月,B套系,1,0,—,3000,0,—,3500,0,—,3000,3500,0.0%,0,1,0,0,0"));
-    EXPECT_TRUE(lines.contains("合计,全部,3,1,+200.0%,13000,4000,+225.0%,17500,4000,+337.5%,4333,5833,"
+    EXPECT_TRUE(lines.contains("合计,全部,3,1,'+200.0%,13000,4000,'+225.0%,17500,4000,'+337.5%,4333,5833,"
                                "66.7%,1,2,0,0,0"));
     EXPECT_EQ(lines.last(), "日期不详,B套系,1,,,2000,,,2000,,,2000,2000,0.0%,0,0,0,1,0");
 }
@@ -162,7 +164,9 @@ TEST_F(ReportFilesTest, AFileThatCannotBeWrittenIsTold) {
         messages.messages.clear();
         SaveAs(c.button, c.name);
         ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.startsWith(c.told + "\n")) << messages.messages[0].text.toStdString();
+        const QString text = messages.messages[0].text;
+        EXPECT_TRUE(text.startsWith(c.told)) << text.toStdString();
+        EXPECT_GT(text.size(), c.told.size() + 2) << "with the reason";
         EXPECT_FALSE(QFile::exists(Path(c.name)));
     }
 }
