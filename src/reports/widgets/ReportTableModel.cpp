@@ -2,6 +2,7 @@
 
 #include "reports/core/ReportSheet.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QLocale>
 
@@ -69,6 +70,9 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return int(index.column() > kBreakdownColumn ? Qt::AlignRight | Qt::AlignVCenter
                                                       : Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        // A part's line repeats its month, which its month's line above says already.
+        return IsPart(row.kind) && index.column() < kBreakdownColumn ? QBrush(Qt::gray) : QVariant();
     case Qt::FontRole: {
         if (IsPart(row.kind))
             return {};

@@ -21,23 +21,27 @@ TablePainter::TablePainter(const QAbstractItemModel& model, int fontPixels, doub
     m_rowHeight = metrics.height() * 1.5;
     m_headerHeight = metrics.height() * kHeaderLines + metrics.height() * 0.5;
     MeasureColumns();
+    // A narrow table is widened to the room, a wide one drawn smaller.
     const double natural = std::accumulate(m_widths.begin(), m_widths.end(), 0.0);
     if (natural > width)
         m_scale = width / natural;
+    else
+        for (double& column : m_widths)
+            column *= width / natural;
 }
 
 int TablePainter::Rows() const {
     return m_model.rowCount();
 }
 
-// A column is as wide as its widest cell, or half its header, which may take two lines.
+// A column is as wide as its widest cell, or the first half of its header, which may take two lines.
 void TablePainter::MeasureColumns() {
     QFont bold = m_font;
     bold.setBold(true);
     const QFontMetricsF metrics(bold);
     for (int column = 0; column < m_model.columnCount(); ++column) {
-        double widest = metrics.horizontalAdvance(m_model.headerData(column, Qt::Horizontal).toString()) /
-                        kHeaderLines;
+        const QString header = m_model.headerData(column, Qt::Horizontal).toString();
+        double widest = metrics.horizontalAdvance(header.left((header.size() + kHeaderLines - 1) / kHeaderLines));
         for (int row = 0; row < m_model.rowCount(); ++row)
             widest = std::max(widest, metrics.horizontalAdvance(m_model.index(row, column).data().toString()));
         m_widths.append(widest + 2 * m_padding);
@@ -61,22 +65,37 @@ void TablePainter::DrawCells(QPainter& painter, int row, double top, double heig
     painter.save();
     painter.translate(0, top);
     painter.scale(m_scale, m_scale);
-    const bool header = row < 0;
     double left = 0;
     for (int column = 0; column < m_widths.size(); ++column) {
         const QRectF cell(left, 0, m_widths[column], height);
-        const QModelIndex index = m_model.index(row, column);
-        QFont font = m_font;
-        font.setBold(header || index.data(Qt::FontRole).value<QFont>().bold());
-        painter.setFont(font);
-        if (header)
-            painter.fillRect(cell, kHeaderShade);
-        painter.drawRect(cell);
-        const int alignment = header ? int(Qt::AlignCenter | Qt::TextWordWrap)
-                                     : index.data(Qt::TextAlignmentRole).toInt();
-        const QString text = header ? m_model.headerData(column, Qt::Horizontal).toString() : index.data().toString();
-        painter.drawText(cell.adjusted(m_padding, 0, -m_padding, 0), alignment, text);
+        if (row < 0)
+            DrawHeaderCell(painter, cell, m_model.headerData(column, Qt::Horizontal).toString());
+        else
+            DrawCell(painter, cell, m_model.index(row, column));
         left += cell.width();
     }
     painter.restore();
+}
+
+void TablePainter::DrawHeaderCell(QPainter& painter, const QRectF& cell, const QString& text) const {
+    QFont bold = m_font;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.fillRect(cell, kHeaderShade);
+    painter.setPen(Qt::black);
+    painter.drawRect(cell);
+    painter.drawText(cell.adjusted(m_padding, 0, -m_padding, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+void TablePainter::DrawCell(QPainter& painter, const QRectF& cell, const QModelIndex& index) const {
+    QFont font = m_font;
+    font.setBold(index.data(Qt::FontRole).value<QFont>().bold());
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawRect(cell);
+    const QVariant color = index.data(Qt::ForegroundRole);
+    if (color.isValid())
+        painter.setPen(color.value<QBrush>().color());
+    painter.drawText(cell.adjusted(m_padding, 0, -m_padding, 0), index.data(Qt::TextAlignmentRole).toInt(),
+                     index.data().toString());
 }

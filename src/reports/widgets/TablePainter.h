@@ -4,7 +4,9 @@
 #include <QList>
 
 class QAbstractItemModel;
+class QModelIndex;
 class QPainter;
+class QRectF;
 
 // Draws a table model's header and rows as framed lines of cells, with the model's texts,
 // alignments and bold lines. The columns take the width their texts need, the headers over two
@@ -25,6 +27,8 @@ class TablePainter {
     void MeasureColumns();
     // The row's cells: the header when `row` is -1.
     void DrawCells(QPainter& painter, int row, double top, double height) const;
+    void DrawHeaderCell(QPainter& painter, const QRectF& cell, const QString& text) const;
+    void DrawCell(QPainter& painter, const QRectF& cell, const QModelIndex& index) const;
 
     const QAbstractItemModel& m_model;
     QFont m_font;
