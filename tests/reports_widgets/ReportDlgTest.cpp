@@ -195,7 +195,7 @@ TEST_F(ReportDlgTest, AReceptionistSeesNoAmountsAndExportsNothing) {
     for (const QString& header : Headers())
         EXPECT_FALSE(header.contains("金额") || header.contains("消费")) << header.toStdString();
     EXPECT_EQ(Items("m_comboValue"), QStringList{"对数"});
-    EXPECT_FALSE(Control<QPushButton>("m_buttonExport")->isVisible());
+    EXPECT_EQ(dialog->findChild<QPushButton*>("m_buttonExport"), nullptr);
     for (const char* button : {"m_buttonPrint", "m_buttonPdf", "m_buttonPicture"})
         EXPECT_TRUE(Control<QPushButton>(button)->isVisible() && Control<QPushButton>(button)->isEnabled()) << button;
 }

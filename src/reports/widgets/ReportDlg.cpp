@@ -64,8 +64,7 @@ ReportDlg::ReportDlg(DataSource source, Role role, QWidget* parent, QDate today)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_controls);
     layout->addWidget(splitter, 1);
-    layout->addLayout(CreateButtons());
-    m_outputs.last()->setVisible(Roles::Allows(role, Right::Export));
+    layout->addLayout(CreateButtons(Roles::Allows(role, Right::Export)));
     resize(1180, 800);
 
     connect(m_controls, &ReportControls::RequestChanged, this, &ReportDlg::Read);
@@ -88,7 +87,7 @@ QWidget* ReportDlg::CreateCharts() {
     return charts;
 }
 
-QLayout* ReportDlg::CreateButtons() {
+QLayout* ReportDlg::CreateButtons(bool exportAllowed) {
     auto* row = new QHBoxLayout;
     m_status = new QLabel;
     m_status->setObjectName("m_status");
@@ -96,13 +95,19 @@ QLayout* ReportDlg::CreateButtons() {
     row->addWidget(m_status, 1);
     m_buttonRefresh = Button("刷新", "m_buttonRefresh", row);
     connect(m_buttonRefresh, &QPushButton::clicked, this, &ReportDlg::Read);
-    m_outputs = {Button("打印...", "m_buttonPrint", row), Button("存为PDF...", "m_buttonPdf", row),
-                 Button("存为图片...", "m_buttonPicture", row), Button("导出表格...", "m_buttonExport", row)};
-    connect(m_outputs[0], &QPushButton::clicked, this, [this] { ReportOutputs::Print(this, Printed()); });
-    connect(m_outputs[1], &QPushButton::clicked, this, [this] { ReportOutputs::SavePdf(this, Printed()); });
-    connect(m_outputs[2], &QPushButton::clicked, this, [this] { ReportOutputs::SavePicture(this, Printed()); });
-    connect(m_outputs[3], &QPushButton::clicked, this, [this] { ReportOutputs::ExportTable(this, *m_report); });
+    AddOutput("打印...", "m_buttonPrint", row, [this] { ReportOutputs::Print(this, Printed()); });
+    AddOutput("存为PDF...", "m_buttonPdf", row, [this] { ReportOutputs::SavePdf(this, Printed()); });
+    AddOutput("存为图片...", "m_buttonPicture", row, [this] { ReportOutputs::SavePicture(this, Printed()); });
+    // A table exported carries the records' figures out of the program, as an export does.
+    if (exportAllowed)
+        AddOutput("导出表格...", "m_buttonExport", row, [this] { ReportOutputs::ExportTable(this, *m_report); });
     return row;
+}
+
+void ReportDlg::AddOutput(const QString& text, const char* name, QHBoxLayout* row, const std::function<void()>& output) {
+    QPushButton* button = Button(text, name, row);
+    connect(button, &QPushButton::clicked, this, output);
+    m_outputs.append(button);
 }
 
 void ReportDlg::Read() {

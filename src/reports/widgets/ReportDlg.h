@@ -7,10 +7,12 @@
 #include <QDate>
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QChart;
 class QChartView;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -38,7 +40,9 @@ class ReportDlg : public QDialog {
 
   private:
     QWidget* CreateCharts();
-    QLayout* CreateButtons();
+    QLayout* CreateButtons(bool exportAllowed);
+    // A button that uses the report shown.
+    void AddOutput(const QString& text, const char* name, QHBoxLayout* row, const std::function<void()>& output);
     void Read();
     void ShowReport(std::shared_ptr<const StudioReport> report);
     void ShowFailure(const QString& error);
