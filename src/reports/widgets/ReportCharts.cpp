@@ -16,18 +16,11 @@ namespace {
 // Up to this many, the value axis counts in whole steps of one.
 constexpr int kStepByOne = 10;
 
-QFont Font(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QChart* Chart(const QString& title, int fontPixels) {
     auto* chart = new QChart;
     chart->setTitle(title);
-    chart->setTitleFont(Font(fontPixels * 5 / 4, true));
-    chart->legend()->setFont(Font(fontPixels));
+    chart->setTitleFont(PixelFont(fontPixels * 5 / 4, true));
+    chart->legend()->setFont(PixelFont(fontPixels));
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
 }
@@ -39,7 +32,7 @@ QString MonthCaption(QDate month, const ReportPeriod& period) {
 
 QValueAxis* ValueAxis(qint64 highest, int fontPixels) {
     auto* axis = new QValueAxis;
-    axis->setLabelsFont(Font(fontPixels));
+    axis->setLabelsFont(PixelFont(fontPixels));
     axis->setLabelFormat("%.0f");
     const qint64 top = std::max<qint64>(highest, 1);
     axis->setRange(0, double(top));
@@ -51,6 +44,13 @@ QValueAxis* ValueAxis(qint64 highest, int fontPixels) {
 }
 
 } // namespace
+
+QFont PixelFont(int pixels, bool bold) {
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
 
 namespace ReportCharts {
 
@@ -77,7 +77,7 @@ QChart* MonthBars(const StudioReport& report, ChartValue value, int fontPixels) 
     chart->addSeries(series);
     auto* monthAxis = new QBarCategoryAxis;
     monthAxis->append(months);
-    monthAxis->setLabelsFont(Font(fontPixels));
+    monthAxis->setLabelsFont(PixelFont(fontPixels));
     chart->addAxis(monthAxis, Qt::AlignBottom);
     series->attachAxis(monthAxis);
     QValueAxis* valueAxis = ValueAxis(highest, fontPixels);
@@ -94,7 +94,7 @@ QChart* PartPie(const StudioReport& report, ChartValue value, int fontPixels) {
         if (line.kind != ReportLine::Kind::TotalPart || share <= 0)
             continue;
         QPieSlice* slice = series->append(line.part, double(share));
-        slice->setLabelFont(Font(fontPixels));
+        slice->setLabelFont(PixelFont(fontPixels));
         slice->setLabelVisible(true);
     }
     QChart* chart = Chart(QString("按%1：%2").arg(BreakdownCaption(report.Request().breakdown),

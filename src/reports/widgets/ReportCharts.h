@@ -2,7 +2,12 @@
 
 #include "reports/widgets/ReportChartValue.h"
 
+#include <QFont>
+
 class QChart;
+
+// The program's font at `pixels` of the device it draws on (or of the chart's own units).
+QFont PixelFont(int pixels, bool bold = false);
 
 // The report's two charts. Their texts are sized in pixels of the chart, so a chart looks the
 // same on the screen, on a page and in a picture, whatever the device's resolution.

@@ -29,13 +29,6 @@ constexpr int kTablePixels = 9;
 constexpr int kPictureWidth = 1800;
 constexpr double kPictureMargin = 20;
 
-QFont Font(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 // A chart drawn into `area` through a scene of its own, which owns it.
 void DrawChart(QPainter& painter, QChart* chart, const QRectF& area) {
     QGraphicsScene scene;
@@ -53,19 +46,19 @@ ReportPrint::ReportPrint(const StudioReport& report, const QAbstractItemModel& t
     : m_report(report), m_table(table), m_value(value) {}
 
 double ReportPrint::HeadingHeight() const {
-    return QFontMetricsF(Font(kTitlePixels, true)).height() + QFontMetricsF(Font(kTextPixels)).height() * 1.5 + kGap;
+    return QFontMetricsF(PixelFont(kTitlePixels, true)).height() + QFontMetricsF(PixelFont(kTextPixels)).height() * 1.5 + kGap;
 }
 
 void ReportPrint::DrawHeading(QPainter& painter) const {
-    const QFontMetricsF title(Font(kTitlePixels, true));
-    painter.setFont(Font(kTitlePixels, true));
+    const QFontMetricsF title(PixelFont(kTitlePixels, true));
+    painter.setFont(PixelFont(kTitlePixels, true));
     painter.drawText(QRectF(0, 0, kWidth, title.height()), Qt::AlignLeft | Qt::AlignVCenter, "统计报表");
     const ReportRequest& request = m_report.Request();
     const QString line = QString("%1　　日期：%2　　分类：%3")
                              .arg(request.period.Text(), CustomerFields::Caption(request.dateColumn),
                                   BreakdownCaption(request.breakdown));
-    painter.setFont(Font(kTextPixels));
-    painter.drawText(QRectF(0, title.height(), kWidth, QFontMetricsF(Font(kTextPixels)).height() * 1.5),
+    painter.setFont(PixelFont(kTextPixels));
+    painter.drawText(QRectF(0, title.height(), kWidth, QFontMetricsF(PixelFont(kTextPixels)).height() * 1.5),
                      Qt::AlignLeft | Qt::AlignVCenter, line);
 }
 

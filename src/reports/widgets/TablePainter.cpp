@@ -1,5 +1,7 @@
 #include "reports/widgets/TablePainter.h"
 
+#include "reports/widgets/ReportCharts.h"
+
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,8 +16,8 @@ const QColor kHeaderShade(235, 235, 235);
 
 } // namespace
 
-TablePainter::TablePainter(const QAbstractItemModel& model, int fontPixels, double width) : m_model(model) {
-    m_font.setPixelSize(fontPixels);
+TablePainter::TablePainter(const QAbstractItemModel& model, int fontPixels, double width)
+    : m_model(model), m_font(PixelFont(fontPixels)), m_bold(PixelFont(fontPixels, true)) {
     const QFontMetricsF metrics(m_font);
     m_padding = metrics.averageCharWidth();
     m_rowHeight = metrics.height() * 1.5;
@@ -36,9 +38,7 @@ int TablePainter::Rows() const {
 
 // A column is as wide as its widest cell, or the first half of its header, which may take two lines.
 void TablePainter::MeasureColumns() {
-    QFont bold = m_font;
-    bold.setBold(true);
-    const QFontMetricsF metrics(bold);
+    const QFontMetricsF metrics(m_bold);
     for (int column = 0; column < m_model.columnCount(); ++column) {
         const QString header = m_model.headerData(column, Qt::Horizontal).toString();
         double widest = metrics.horizontalAdvance(header.left((header.size() + kHeaderLines - 1) / kHeaderLines));
@@ -78,9 +78,7 @@ void TablePainter::DrawCells(QPainter& painter, int row, double top, double heig
 }
 
 void TablePainter::DrawHeaderCell(QPainter& painter, const QRectF& cell, const QString& text) const {
-    QFont bold = m_font;
-    bold.setBold(true);
-    painter.setFont(bold);
+    painter.setFont(m_bold);
     painter.fillRect(cell, kHeaderShade);
     painter.setPen(Qt::black);
     painter.drawRect(cell);
@@ -88,9 +86,7 @@ void TablePainter::DrawHeaderCell(QPainter& painter, const QRectF& cell, const Q
 }
 
 void TablePainter::DrawCell(QPainter& painter, const QRectF& cell, const QModelIndex& index) const {
-    QFont font = m_font;
-    font.setBold(index.data(Qt::FontRole).value<QFont>().bold());
-    painter.setFont(font);
+    painter.setFont(index.data(Qt::FontRole).value<QFont>().bold() ? m_bold : m_font);
     painter.setPen(Qt::black);
     painter.drawRect(cell);
     const QVariant color = index.data(Qt::ForegroundRole);

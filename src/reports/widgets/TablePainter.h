@@ -32,6 +32,7 @@ class TablePainter {
 
     const QAbstractItemModel& m_model;
     QFont m_font;
+    QFont m_bold;
     QList<double> m_widths;
     double m_padding;
     double m_rowHeight;
