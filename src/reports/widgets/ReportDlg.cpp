@@ -49,14 +49,8 @@ ReportDlg::ReportDlg(DataSource source, Role role, QWidget* parent, QDate today)
       m_reading(new ReportReading(std::move(source), this)), m_model(new ReportTableModel(this)) {
     setObjectName("ReportDlg");
     setWindowTitle("统计报表");
-    m_table = new QTableView;
-    m_table->setObjectName("m_table");
-    m_table->setModel(m_model);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(m_table);
+    splitter->addWidget(CreateTable());
     splitter->addWidget(CreateCharts());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
@@ -75,6 +69,16 @@ ReportDlg::ReportDlg(DataSource source, Role role, QWidget* parent, QDate today)
 }
 
 ReportDlg::~ReportDlg() = default;
+
+QWidget* ReportDlg::CreateTable() {
+    m_table = new QTableView;
+    m_table->setObjectName("m_table");
+    m_table->setModel(m_model);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return m_table;
+}
 
 QWidget* ReportDlg::CreateCharts() {
     m_barChart = ChartView("m_barChart");

@@ -39,6 +39,7 @@ class ReportDlg : public QDialog {
     void ReadEnded();
 
   private:
+    QWidget* CreateTable();
     QWidget* CreateCharts();
     QLayout* CreateButtons(bool exportAllowed);
     // A button that uses the report shown.
