@@ -15,7 +15,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
-#include "Seeder.h"
+#include "ServerDatabase.h"
 #include "db/DataSourceOpen.h"
 #include "db/core/StatementParser.h"
 #include "db/file/RawKeyCache.h"
@@ -43,20 +43,7 @@ BenchDatabase& File() {
 }
 
 const PgTestDatabase& Server() {
-    static const std::unique_ptr<PgTestDatabase> db = [] {
-        PgTestServer* server = PgTestServer::Instance();
-        if (!server)
-            throw std::runtime_error(PgTestServer::UnavailableReason().toStdString());
-        auto made = server->NewDatabase();
-        PgConnection connection;
-        Seeder seeder(1);
-        if (!made || !connection.Open(made->ConnectionText()) ||
-            !connection.ExecuteNative(ServerSchema::CreateScript()) ||
-            !seeder.AddRecords(connection, kRecords) || !connection.ExecuteNative("ANALYZE"))
-            throw std::runtime_error(connection.LastError().toStdString());
-        return made;
-    }();
-    return *db;
+    return SeededServerDatabase(kRecords);
 }
 
 ReportRequest YearByPackage(CustomerTable::ListColumn date) {

@@ -10,7 +10,7 @@
 
 #include "BenchSupport.h"
 #include "ReadFields.h"
-#include "Seeder.h"
+#include "ServerDatabase.h"
 #include "db/AccessDb.h"
 #include "db/core/CustomerTable.h"
 #include "db/server/PgConnection.h"
@@ -36,22 +36,8 @@ const int kRecords = 100000;
 const QString kKeyword = "天河区";
 const QString kIdQuery = "SELECT * FROM 列表 WHERE 编号 = ?";
 
-// The server's database with the program's tables and the seeded records, made once.
 const PgTestDatabase& Database() {
-    static const std::unique_ptr<PgTestDatabase> db = [] {
-        PgTestServer* server = PgTestServer::Instance();
-        if (!server)
-            throw std::runtime_error(PgTestServer::UnavailableReason().toStdString());
-        auto made = server->NewDatabase();
-        PgConnection connection;
-        Seeder seeder(1);
-        if (!made || !connection.Open(made->ConnectionText()) ||
-            !connection.ExecuteNative(ServerSchema::CreateScript()) ||
-            !seeder.AddRecords(connection, kRecords) || !connection.ExecuteNative("ANALYZE"))
-            throw std::runtime_error(connection.LastError().toStdString());
-        return made;
-    }();
-    return *db;
+    return SeededServerDatabase(kRecords);
 }
 
 QueryStatement Search() {
