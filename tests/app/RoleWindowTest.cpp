@@ -97,7 +97,7 @@ TEST_P(RoleWindowTest, EveryRoleOpensOneReportWindow) {
     ASSERT_NE(reports, nullptr);
     EXPECT_TRUE(reports->isVisible());
     QSignalSpy read(reports, &ReportDlg::ReadEnded);
-    ASSERT_TRUE(read.wait(60000));
+    ASSERT_TRUE(!read.isEmpty() || read.wait(60000));
     ASSERT_NE(reports->Report(), nullptr);
     EXPECT_EQ(reports->Report()->Request().amounts, GetParam().amountsShown);
     window.OnCommand(CMainDlg::ID_REPORTS);
