@@ -1,5 +1,6 @@
-// The stretch of months a report covers, and the same months a year earlier.
+// The stretch of months a report covers, the same months a year earlier, and the change between.
 #include "reports/core/ReportPeriod.h"
+#include "reports/core/ReportSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,22 @@ TEST(ReportPeriod, TheYearBeforeEndsOnTheLastDayOfItsMonth) {
     const ReportPeriod toLeap = ReportPeriod::Of(PeriodUnit::Month, 2025, 2, 2025, 2).YearBefore();
     EXPECT_EQ(toLeap.Last(), QDate(2024, 2, 29));
     EXPECT_EQ(ReportPeriod::Of(PeriodUnit::Year, 2026, 1, 2026, 1).YearBefore().Months().front(), QDate(2025, 1, 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportChange, IsAnArrowAndAPercentOrADashWithNothingBefore) {
+    const struct {
+        qint64 now, before;
+        const char* text;
+    } cases[] = {
+        {150, 100, "↑50.0%"}, {50, 100, "↓50.0%"}, {0, 5, "↓100.0%"},   {1, 3, "↓66.7%"},
+        {100, 100, "0.0%"},   {10000, 9999, "0.0%"}, {5, 0, "—"},       {0, 0, "—"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportSheet::Change(c.now, c.before), QString::fromUtf8(c.text)) << c.now << " " << c.before;
 }
 
 } // namespace

@@ -117,7 +117,7 @@ TEST_F(ReportFilesTest, APictureHoldsTheWholeReport) {
 }
 
 // The table as a CSV text: the same lines the window shows, numbers as plain digits; a change
-// is led by an apostrophe, as every text a spreadsheet would take for a formula.
+// is led by an arrow, which no spreadsheet takes for a formula.
 TEST_F(ReportFilesTest, TheTableExportsAsCsv) {
     SaveAs("m_buttonExport", "报表.csv");
     const QByteArray bytes = ReadAll(Path("报表.csv"));
@@ -128,10 +128,10 @@ TEST_F(ReportFilesTest, TheTableExportsAsCsv) {
     EXPECT_EQ(lines[0], "月份,套系名称,对数,去年同期对数,对数变化,套系金额,去年同期套系金额,套系金额变化,"
                         "前后期消费总额,去年同期消费总额,消费总额变化,平均套系金额,平均消费总额,VIP占比,"
                         "非常好,好,一般,差,未填");
-    EXPECT_TRUE(lines.contains("2026年3月,全部,2,1,'+100.0%,8000,4000,'+100.0%,11500,4000,'+187.5%,4000,5750,"
+    EXPECT_TRUE(lines.contains("2026年3月,全部,2,1,↑100.0%,8000,4000,↑100.0%,11500,4000,↑187.5%,4000,5750,"
                                "50.0%,1,1,0,0,0"));
     EXPECT_TRUE(lines.contains("2026年3月,B套系,1,0,—,3000,0,—,3500,0,—,3000,3500,0.0%,0,1,0,0,0"));
-    EXPECT_TRUE(lines.contains("合计,全部,3,1,'+200.0%,13000,4000,'+225.0%,17500,4000,'+337.5%,4333,5833,"
+    EXPECT_TRUE(lines.contains("合计,全部,3,1,↑200.0%,13000,4000,↑225.0%,17500,4000,↑337.5%,4333,5833,"
                                "66.7%,1,2,0,0,0"));
     EXPECT_EQ(lines.last(), "日期不详,B套系,1,,,2000,,,2000,,,2000,2000,0.0%,0,0,0,1,0");
 }
@@ -143,8 +143,8 @@ TEST_F(ReportFilesTest, TheTableExportsAsAWorkbook) {
     ASSERT_TRUE(sheet) << error.toStdString();
     ASSERT_EQ(sheet->size(), 1 + Table().rowCount() - 1) << "every line but the gap";
     EXPECT_EQ(sheet->first(), Headers());
-    EXPECT_TRUE(sheet->contains(QStringList({"合计", "A套系", "2", "1", "+100.0%", "10000", "4000", "+150.0%",
-                                             "14000", "4000", "+250.0%", "5000", "7000", "100.0%", "1", "1",
+    EXPECT_TRUE(sheet->contains(QStringList({"合计", "A套系", "2", "1", "↑100.0%", "10000", "4000", "↑150.0%",
+                                             "14000", "4000", "↑250.0%", "5000", "7000", "100.0%", "1", "1",
                                              "0", "0", "0"})));
 }
 

@@ -89,7 +89,10 @@ QString Change(qint64 now, qint64 before) {
     if (before == 0)
         return kNone;
     const double change = 100.0 * double(now - before) / double(before);
-    return (change > 0 ? "+" : "") + Percent(change);
+    const QString percent = Percent(std::abs(change));
+    if (percent == Percent(0))
+        return percent;
+    return (change > 0 ? QStringLiteral("↑") : QStringLiteral("↓")) + percent;
 }
 
 } // namespace ReportSheet

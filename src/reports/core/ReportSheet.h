@@ -10,7 +10,8 @@
 namespace ReportSheet {
 
 SheetTable Table(const StudioReport& report);
-// The change from `before` to `now` as "+12.5%", "-3.0%"; "—" when there was nothing before.
+// The change from `before` to `now` as "↑12.5%", "↓3.0%", "0.0%"; "—" when there was nothing
+// before. Arrows, not signs: a spreadsheet would take a text led by + or - for a formula.
 QString Change(qint64 now, qint64 before);
 
 } // namespace ReportSheet
