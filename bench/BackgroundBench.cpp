@@ -1,8 +1,8 @@
 // Background work against the user at 100,000 seeded records (LUMESTRA_BENCH_RECORDS sets another
 // count), in one run:
-//  1. saves while the search index is built and while an automatic backup is written, each over
-//     and over as the program runs them (a background job, on the same classes), against saves
-//     with nothing running. A save is one record's update through the program's database layer
+//  1. saves while the search index is built, while an automatic backup is written and while the
+//     report window reads a year's report by month and package, each over and over as the program
+//     runs them (a background job, on the same classes), against saves with nothing running. A save is one record's update through the program's database layer
 //     with the mirror attached, written to both files as the record editor's save is; saves come
 //     every 20 ms, the pause
 //     outside the measured time. Per run: the median and the slowest save (target: the slowest at
@@ -17,6 +17,7 @@
 #include "app/MainDlg.h"
 #include "db/AccessDb.h"
 #include "autobackup/AutoBackup.h"
+#include "reports/widgets/ReportReading.h"
 #include "search/CustomerSearch.h"
 
 #include <QApplication>
@@ -103,12 +104,31 @@ class AutomaticBackups : public Work {
     AutoBackup m_backups;
 };
 
+class ReportReads : public Work {
+  public:
+    bool StartWhenIdle() override {
+        if (m_reading.Busy())
+            return false;
+        const bool finished = m_started;
+        m_reading.Start({ReportPeriod::Of(PeriodUnit::Year, 2025, 1, 2025, 1), CustomerTable::COL_SHOOT,
+                         Breakdown::Package, true});
+        m_started = true;
+        return finished;
+    }
+
+  private:
+    ReportReading m_reading{CurrentDataSource()};
+    bool m_started = false;
+};
+
 std::unique_ptr<Work> MakeWork(int64_t kind) {
     switch (kind) {
     case 1:
         return std::make_unique<IndexBuilds>();
     case 2:
         return std::make_unique<AutomaticBackups>();
+    case 3:
+        return std::make_unique<ReportReads>();
     default:
         return nullptr;
     }
@@ -214,6 +234,7 @@ BENCHMARK(Saves)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Iterations(250)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -236,6 +257,7 @@ int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,
                          {{"median save during an index build vs alone", {name(1), name(0)}},
                           {"median save during an automatic backup vs alone", {name(2), name(0)}},
+                          {"median save while reports are read vs alone", {name(3), name(0)}},
                           {"longest event-loop stall after the login, with the background work vs without",
                            {"WindowAfterLogin/background:1/iterations:1/repeats:3/manual_time_median",
                             "WindowAfterLogin/background:0/iterations:1/repeats:3/manual_time_median"}}});

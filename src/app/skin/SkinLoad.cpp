@@ -207,6 +207,36 @@ QComboBox::down-arrow {
     height: 6px;
 }
 
+QSpinBox {
+    padding-right: 17px;
+}
+
+QSpinBox::up-button, QSpinBox::down-button {
+    subcontrol-origin: border;
+    width: 16px;
+    border-left: 1px solid #c4c7cb;
+}
+
+QSpinBox::up-button {
+    subcontrol-position: top right;
+}
+
+QSpinBox::down-button {
+    subcontrol-position: bottom right;
+}
+
+QSpinBox::up-arrow {
+    image: url(:/skin/arrow_up_grey.png);
+    width: 8px;
+    height: 5px;
+}
+
+QSpinBox::down-arrow {
+    image: url(:/skin/arrow_down_grey.png);
+    width: 8px;
+    height: 5px;
+}
+
 QComboBox QAbstractItemView {
     background-color: #fafafa;
     border: 1px solid #979ca2;
