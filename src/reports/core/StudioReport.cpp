@@ -5,7 +5,6 @@
 #include "db/core/StaticResultSet.h"
 
 #include <QHash>
-#include <QMap>
 
 #include <algorithm>
 #include <charconv>
@@ -22,21 +21,21 @@ constexpr qint64 kChunkIds = 10000;
 const QString kUnknownPart = QStringLiteral("未填");
 const QString kVip = QStringLiteral("VIP");
 
-// The grouped query's columns, in this order; the part's column only when it is neither of the
-// two that are grouped anyway, the sums only with the amounts.
-enum Column { MONTH, VIP, SATISFACTION, PART, COUPLES };
+// The grouped query's columns, in this order; the sums follow only with the amounts.
+enum Column { MONTH, VIP, SATISFACTION, PART, COUPLES, PACKAGE_SUM, SPENDING_SUM };
 
-std::optional<ListColumn> PartColumn(Breakdown breakdown) {
+ListColumn PartColumn(Breakdown breakdown) {
     switch (breakdown) {
     case Breakdown::Package:
         return COL_PACKAGE;
     case Breakdown::Receptionist:
         return COL_RECEPTIONIST;
     case Breakdown::Vip:
+        return COL_VIP;
     case Breakdown::Satisfaction:
         break;
     }
-    return std::nullopt;
+    return COL_SATISFACTION;
 }
 
 int Grade(std::string_view satisfaction) {
@@ -64,9 +63,9 @@ QString Text(std::string_view text) {
 QString GroupedStatement(const ReportRequest& request, bool chunked) {
     const QString date = "cdate(" + ColumnName(request.dateColumn) + ")";
     const QString month = "substr(" + date + ", 1, 7)";
-    QStringList groups = {month, ColumnName(COL_VIP), ColumnName(COL_SATISFACTION)};
-    if (const std::optional<ListColumn> part = PartColumn(request.breakdown))
-        groups.append(ColumnName(*part));
+    // The part's column is grouped again when it is vip or 满意度: every row has the same shape.
+    const QStringList groups = {month, ColumnName(COL_VIP), ColumnName(COL_SATISFACTION),
+                                ColumnName(PartColumn(request.breakdown))};
     QStringList columns = groups;
     columns.append("count(*)");
     if (request.amounts)
@@ -91,28 +90,23 @@ class GroupSink : public RowSink {
 
     void Columns(const QStringList&) override {}
     void Row(std::int64_t, std::int64_t, std::span<const std::string_view> fields) override {
-        const bool partColumn = PartColumn(m_request.breakdown).has_value();
-        const size_t counts = partColumn ? COUNTS_AFTER_PART : COUNTS_AFTER_PART - 1;
         Figures figures;
-        figures.couples = Number(fields[counts]);
+        figures.couples = Number(fields[COUPLES]);
         if (m_request.amounts) {
-            figures.packageSum = Number(fields[counts + 1]);
-            figures.spendingSum = Number(fields[counts + 2]);
+            figures.packageSum = Number(fields[PACKAGE_SUM]);
+            figures.spendingSum = Number(fields[SPENDING_SUM]);
         }
         if (fields[VIP] == "VIP")
             figures.vip = figures.couples;
         const int grade = Grade(fields[SATISFACTION]);
         figures.satisfaction[size_t(grade)] = figures.couples;
-        m_groups[Text(fields[MONTH])][Part(fields, partColumn, grade)] += figures;
+        m_groups[Text(fields[MONTH])][Part(fields[PART], grade)] += figures;
     }
 
   private:
-    static constexpr size_t COUNTS_AFTER_PART = COUPLES;
-
-    QString Part(std::span<const std::string_view> fields, bool partColumn, int grade) const {
+    QString Part(std::string_view part, int grade) const {
         if (m_request.breakdown == Breakdown::Satisfaction)
             return kSatisfactionGrades[grade];
-        const std::string_view part = partColumn ? fields[PART] : fields[VIP];
         return part.empty() ? kUnknownPart : Text(part);
     }
 
@@ -182,6 +176,26 @@ void AddUp(QHash<QString, Figures>& sums, const QHash<QString, Figures>& parts) 
         sums[part.key()] += *part;
 }
 
+// The lines of the report and its parts in their order, from the groups the engine added up.
+void Fold(const ReportRequest& request, const Groups& groups, std::vector<ReportLine>& lines, QStringList& parts) {
+    using Kind = ReportLine::Kind;
+    QHash<QString, Figures> period;
+    QHash<QString, Figures> periodBefore;
+    for (const QDate& month : request.period.Months()) {
+        AddUp(period, groups.value(MonthKey(month)));
+        AddUp(periodBefore, groups.value(MonthKey(month.addYears(-1))));
+    }
+    parts = OrderedParts(request.breakdown, period, groups);
+    for (const QDate& month : request.period.Months()) {
+        const QHash<QString, Figures> before = groups.value(MonthKey(month.addYears(-1)));
+        AddLines(lines, {Kind::Month, month, {}, {}, {}}, Kind::MonthPart, parts, groups.value(MonthKey(month)),
+                 &before);
+    }
+    AddLines(lines, {Kind::Total, {}, {}, {}, {}}, Kind::TotalPart, parts, period, &periodBefore);
+    AddLines(lines, {Kind::UnknownDate, {}, {}, {}, {}}, Kind::UnknownPart, parts, groups.value(QString()),
+             nullptr);
+}
+
 } // namespace
 
 Figures& Figures::operator+=(const Figures& other) {
@@ -223,27 +237,8 @@ bool StudioReport::Read(DbConnection& connection, const ReportRequest& request) 
         m_error = connection.LastError();
         return false;
     }
-    Fold(groups);
+    Fold(request, groups, m_lines, m_parts);
     return true;
-}
-
-void StudioReport::Fold(const Groups& groups) {
-    using Kind = ReportLine::Kind;
-    QHash<QString, Figures> period;
-    QHash<QString, Figures> periodBefore;
-    for (const QDate& month : m_request.period.Months()) {
-        AddUp(period, groups.value(MonthKey(month)));
-        AddUp(periodBefore, groups.value(MonthKey(month.addYears(-1))));
-    }
-    m_parts = OrderedParts(m_request.breakdown, period, groups);
-    for (const QDate& month : m_request.period.Months()) {
-        const QHash<QString, Figures> before = groups.value(MonthKey(month.addYears(-1)));
-        AddLines(m_lines, {Kind::Month, month, {}, {}, {}}, Kind::MonthPart, m_parts, groups.value(MonthKey(month)),
-                 &before);
-    }
-    AddLines(m_lines, {Kind::Total, {}, {}, {}, {}}, Kind::TotalPart, m_parts, period, &periodBefore);
-    AddLines(m_lines, {Kind::UnknownDate, {}, {}, {}, {}}, Kind::UnknownPart, m_parts, groups.value(QString()),
-             nullptr);
 }
 
 QString BreakdownCaption(Breakdown breakdown) {

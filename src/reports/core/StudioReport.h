@@ -4,7 +4,6 @@
 #include "reports/core/ReportPeriod.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -80,9 +79,6 @@ class StudioReport {
     const QString& LastError() const { return m_error; }
 
   private:
-    using Groups = QHash<QString, QHash<QString, Figures>>;
-    void Fold(const Groups& groups);
-
     ReportRequest m_request;
     std::vector<ReportLine> m_lines;
     QStringList m_parts;

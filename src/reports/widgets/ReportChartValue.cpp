@@ -1,13 +1,15 @@
 #include "reports/widgets/ReportChartValue.h"
 
+#include "db/core/CustomerFields.h"
+
 QString ChartValueCaption(ChartValue value) {
     switch (value) {
     case ChartValue::Couples:
         return "对数";
     case ChartValue::PackageSum:
-        return "套系金额";
+        return CustomerFields::Caption(CustomerTable::COL_PACKAGE_PRICE);
     case ChartValue::SpendingSum:
-        return "前后期消费总额";
+        return CustomerFields::Caption(CustomerTable::COL_TOTAL_SPENDING);
     }
     return {};
 }
