@@ -8,7 +8,12 @@
 //     row), timed by the shell's own timer after the key;
 //  2. on the server, the report as the job reads it (the connection opened) against psql running
 //     the same grouped statement, its start and connection included, as a user would run it;
-//  3. the same by 佳期, which no index of the server covers.
+//  3. the same by 佳期, which the server's new index covers;
+//  4. what the user feels: the real main window on the file (offscreen, painted, the mirror
+//     attached) with its search index built, "统计报表..." chosen from its menu until the report
+//     window shows this year's report, with nothing else running or while an automatic backup has
+//     just started (the report's job queues behind it); and the longest the window's event loop
+//     was held meanwhile. Against the plain statement of 1.
 // Connections are opened again and again in one process, as in the program, which lets the
 // allocator keep the freed memory of the page cache before (KeepFreedPageCacheMemory).
 // Nothing here has a fixed delay. Ratios are of the medians of repetitions that run interleaved.
@@ -27,8 +32,18 @@
 #include "db/server/ServerSchema.h"
 #include "reports/core/StudioReport.h"
 #include "support/PgTestServer.h"
+#include "app/MainDlg.h"
+#include "autobackup/AutoBackup.h"
+#include "reports/widgets/ReportDlg.h"
+#include "search/CustomerSearch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -155,8 +170,68 @@ void ServerPsqlByWedding(benchmark::State& state) {
     RunPsql(state, CustomerTable::COL_WEDDING);
 }
 
+// The main window where it stands after a login, its search index built.
+bool ShowWithIndex(CMainDlg& window) {
+    window.CreateControls();
+    window.RefreshMirror();
+    window.FillList();
+    window.show();
+    auto* search = window.findChild<CustomerSearch*>("m_search");
+    search->Rebuild();
+    return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([search] { return search->Ready(); }, 60000);
+}
+
+// A fresh data folder as far as the automatic backups go, so one is due.
+void ForgetBackups() {
+    QFile::remove(File().ProgramDir() + "/autobackup.ini");
+    QDir(File().ProgramDir() + "/backups").removeRecursively();
+}
+
+void ReportWindow(benchmark::State& state) {
+    const bool backup = state.range(0) == 1;
+    double longestStall = 0;
+    int backupsRunning = 0;
+    for (auto _ : state) {
+        ForgetBackups();
+        CMainDlg window;
+        if (!ShowWithIndex(window)) {
+            state.SkipWithError("the window did not show its index built");
+            return;
+        }
+        if (backup) {
+            window.AutomaticBackups()->Start();
+            backupsRunning += window.AutomaticBackups()->Running() ? 1 : 0;
+        }
+        QEventLoop loop;
+        QElapsedTimer watch;
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            stall = std::max(stall, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+        watch.start();
+        sinceTick.start();
+        tick.start(10);
+        window.OnCommand(CMainDlg::ID_REPORTS);
+        QObject::connect(window.Reports(), &ReportDlg::ReadEnded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.SetIterationTime(double(watch.nsecsElapsed()) * 1e-9);
+        longestStall = std::max(longestStall, double(stall) / 1e6 - 10);
+        if (!QTest::qWaitFor([&] { return !window.AutomaticBackups()->Running(); }, 60000))
+            state.SkipWithError("the automatic backup did not end");
+    }
+    state.counters["stall_ms"] = longestStall;
+    if (backup)
+        state.counters["backups_running"] = backupsRunning;
+}
+
 } // namespace
 
+BENCHMARK(ReportWindow)->ArgName("backup")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FileReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilePlainStatement)->Unit(benchmark::kMillisecond);
 BENCHMARK(FileShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -166,7 +241,8 @@ BENCHMARK(ServerReportByWedding)->Unit(benchmark::kMillisecond);
 BENCHMARK(ServerPsqlByWedding)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     KeepFreedPageCacheMemory(); // as the program does at start
     File();
     Server();
@@ -175,7 +251,11 @@ int main(int argc, char** argv) {
                          {{"file: the report vs the same statement on the plain API", {"FileReport_median", "FilePlainStatement_median"}},
                           {"file: the report vs the sqlcipher shell", {"FileReport_median", "FileShell/iterations:10/manual_time_median"}},
                           {"server: the report vs psql", {"ServerReport_median", "ServerPsql_median"}},
-                          {"server by 佳期: the report vs psql", {"ServerReportByWedding_median", "ServerPsqlByWedding_median"}}},
+                          {"server by 佳期: the report vs psql", {"ServerReportByWedding_median", "ServerPsqlByWedding_median"}},
+                          {"the window's report, index built, vs the plain statement",
+                           {"ReportWindow/backup:0/iterations:1/manual_time_median", "FilePlainStatement_median"}},
+                          {"the window's report, index built and a backup started, vs the plain statement",
+                           {"ReportWindow/backup:1/iterations:1/manual_time_median", "FilePlainStatement_median"}}},
                          {{"a year by month and package (target 200 ms)",
                            {"FileReport_median", "ServerReport_median"},
                            200}});
